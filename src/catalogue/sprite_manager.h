@@ -1,0 +1,56 @@
+// Turns the current pet type's sprite files into animations and hands the
+// pet window one ready-to-draw frame at a time.
+#pragma once
+
+#include "cat_types.h"
+#include "config.h"
+
+#include <QMovie>
+#include <QPixmap>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct AnimationRecord {
+    enum class Type { Frames, Movie, Pixmap };
+    Type type = Type::Frames;
+    std::vector<QPixmap> frames;     // Type::Frames
+    std::unique_ptr<QMovie> movie;   // Type::Movie
+    QPixmap pixmap;                  // Type::Pixmap (the placeholder)
+    int frame_count = 0;             // Type::Frames only
+};
+
+class SpriteManager {
+public:
+    // Loads the animations of config::CURRENT_CAT_TYPE at once.
+    explicit SpriteManager(std::optional<QString> sprite_path = std::nullopt,
+                           int window_size = config::WINDOW_WIDTH);
+    ~SpriteManager();
+    SpriteManager(const SpriteManager &) = delete;
+    SpriteManager &operator=(const SpriteManager &) = delete;
+
+    // Scaled to window_size and mirrored when flipped; null when nothing shows.
+    QPixmap get_current_sprite();
+    void next_frame();
+    void set_animation(const QString &animation_name, bool loop = true, std::function<void()> callback = {});
+    void set_flipped(bool flipped);
+
+    void load_individual_animations();
+    void load_vertical_sprite_sheet(const PetTypeEntry &cat_config);
+    void load_sprite_sheet();
+    void create_placeholder_sprite();
+
+    std::optional<QString> sprite_path;
+    QString current_animation = config::IDLE_ANIMATION_NAME;
+    int current_frame = 0;
+    bool flipped = false;
+    bool animation_loop = true;
+    std::function<void()> animation_callback;
+    int window_size = config::WINDOW_WIDTH;
+    std::map<QString, AnimationRecord> loaded_animations;
+    QMovie *current_movie = nullptr;
+    QPixmap sprite_sheet;
+};

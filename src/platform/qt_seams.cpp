@@ -1,0 +1,94 @@
+// Production answers of the seams, from Qt and the operating system.
+#include "seams.h"
+#include "window_lister_platform.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QSysInfo>
+
+namespace platform {
+namespace {
+
+class SystemClock final : public Clock {
+public:
+    double now_seconds() const override { return QDateTime::currentMSecsSinceEpoch() / 1000.0; }
+    int local_hour() const override { return QTime::currentTime().hour(); }
+    QDate local_date() const override { return QDate::currentDate(); }
+};
+
+class SystemRandom final : public RandomSource {
+public:
+    double fraction() override { return QRandomGenerator::global()->generateDouble(); }
+    int between(int low, int high) override
+    {
+        if (high <= low)
+            return low;
+        return int(QRandomGenerator::global()->bounded(qint64(low), qint64(high) + 1));
+    }
+};
+
+class QtDesktop final : public Desktop {
+public:
+    int screen_count() const override { return QGuiApplication::screens().size(); }
+    QRect screen_geometry(int index) const override
+    {
+        const auto screens = QGuiApplication::screens();
+        return index >= 0 && index < screens.size() ? screens[index]->geometry() : QRect();
+    }
+    QRect primary_screen_geometry() const override
+    {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
+    }
+    QPoint cursor_pos() const override { return QCursor::pos(); }
+};
+
+class SystemFolders final : public Folders {
+public:
+    QString home() const override { return QDir::homePath(); }
+    QStringList packaged_resource_bases() const override
+    {
+        const QString program_folder = QCoreApplication::applicationDirPath();
+        if (program_folder.isEmpty())
+            return {};
+        // Beside the program after a build; in the share folder of its
+        // prefix after an install.
+        return {program_folder, QDir::cleanPath(program_folder + "/../" PIPPALOO_SHARE_SUBDIR)};
+    }
+    QString working_folder() const override { return QDir::currentPath(); }
+    QString os_name() const override
+    {
+#if defined(Q_OS_MACOS)
+        return "Darwin";
+#elif defined(Q_OS_WIN)
+        return "Windows";
+#else
+        return "Linux";
+#endif
+    }
+};
+
+SystemClock system_clock;
+SystemRandom system_random;
+QtDesktop qt_desktop;
+SystemFolders system_folders;
+
+} // namespace
+
+template <>
+Clock *&seam_slot<Clock>() { static Clock *slot = &system_clock; return slot; }
+template <>
+RandomSource *&seam_slot<RandomSource>() { static RandomSource *slot = &system_random; return slot; }
+template <>
+Desktop *&seam_slot<Desktop>() { static Desktop *slot = &qt_desktop; return slot; }
+template <>
+WindowLister *&seam_slot<WindowLister>() { static WindowLister *slot = &system_window_lister(); return slot; }
+template <>
+Folders *&seam_slot<Folders>() { static Folders *slot = &system_folders; return slot; }
+
+} // namespace platform

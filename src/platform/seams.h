@@ -1,0 +1,99 @@
+// The outside world as the engine, stores and widgets see it: time,
+// randomness, screens and the cursor, other windows, folders. Production
+// answers come from Qt and the OS; tests install fakes with ScopedSeam.
+#pragma once
+
+#include <QDate>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual double now_seconds() const = 0;   // wall clock, fractional seconds since the epoch
+    virtual int local_hour() const = 0;       // 0 to 23
+    virtual QDate local_date() const = 0;
+};
+
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual double fraction() = 0;                    // uniform in [0, 1)
+    virtual int between(int low, int high) = 0;       // uniform whole number, both ends included
+    // A uniform pick; the list must not be empty.
+    template <typename T>
+    const T &pick(const std::vector<T> &choices)
+    {
+        return choices[static_cast<std::size_t>(between(0, int(choices.size()) - 1))];
+    }
+};
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    virtual int screen_count() const = 0;
+    virtual QRect screen_geometry(int index) const = 0;
+    virtual QRect primary_screen_geometry() const = 0;
+    virtual QPoint cursor_pos() const = 0;
+};
+
+// One top-level window as the platform reports it, before any filtering.
+struct RawWindow {
+    std::uintptr_t handle = 0;
+    bool visible = false;
+    QRect rect;
+    QString title;
+};
+
+class WindowLister {
+public:
+    virtual ~WindowLister() = default;
+    // False where the platform cannot list other programs' windows.
+    virtual bool can_list_windows() const = 0;
+    virtual std::vector<RawWindow> list_windows() const = 0;
+};
+
+class Folders {
+public:
+    virtual ~Folders() = default;
+    virtual QString home() const = 0;
+    // Folders that may hold a "sprites" tree put in place with the program,
+    // in the order they are tried.
+    virtual QStringList packaged_resource_bases() const = 0;
+    virtual QString working_folder() const = 0;
+    virtual QString os_name() const = 0;   // "Linux", "Darwin" or "Windows"
+};
+
+template <typename Seam>
+Seam *&seam_slot();
+
+template <typename Seam>
+Seam &get() { return *seam_slot<Seam>(); }
+
+inline Clock &clock() { return get<Clock>(); }
+inline RandomSource &random() { return get<RandomSource>(); }
+inline Desktop &desktop() { return get<Desktop>(); }
+inline WindowLister &window_lister() { return get<WindowLister>(); }
+inline Folders &folders() { return get<Folders>(); }
+
+// Puts a fake in place for its own lifetime and restores what was there.
+template <typename Seam>
+class ScopedSeam {
+public:
+    explicit ScopedSeam(Seam &fake) : previous_(std::exchange(seam_slot<Seam>(), &fake)) {}
+    ~ScopedSeam() { seam_slot<Seam>() = previous_; }
+    ScopedSeam(const ScopedSeam &) = delete;
+    ScopedSeam &operator=(const ScopedSeam &) = delete;
+
+private:
+    Seam *previous_;
+};
+
+} // namespace platform

@@ -1,0 +1,9 @@
+// The window lister of the platform the program was built for; the build
+// picks the one source file that defines it.
+#pragma once
+
+#include "seams.h"
+
+namespace platform {
+WindowLister &system_window_lister();
+}

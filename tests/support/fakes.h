@@ -1,0 +1,100 @@
+// Scripted stand-ins for the platform seams. Each fake installs itself for
+// the lifetime of the object and gives the real seam back when it ends.
+#pragma once
+
+#include "platform/seams.h"
+
+#include <deque>
+#include <stdexcept>
+
+namespace fakes {
+
+class FakeClock final : public platform::Clock {
+public:
+    FakeClock() : guard_(*this) {}
+    double now_seconds() const override { return now; }
+    int local_hour() const override { return hour; }
+    QDate local_date() const override { return date; }
+
+    double now = 1'000'000.0;
+    int hour = 14;   // afternoon: no time-of-day rule applies
+    QDate date{2026, 12, 15};
+
+private:
+    platform::ScopedSeam<platform::Clock> guard_;
+};
+
+// Answers from queues filled by the test; an empty queue answers with the
+// fallback, so a test scripts only the draws it cares about.
+class ScriptedRandom final : public platform::RandomSource {
+public:
+    ScriptedRandom() : guard_(*this) {}
+    double fraction() override
+    {
+        ++fraction_calls;
+        if (fractions.empty())
+            return fallback_fraction;
+        const double value = fractions.front();
+        fractions.pop_front();
+        return value;
+    }
+    int between(int low, int high) override
+    {
+        ++whole_calls;
+        last_range = {low, high};
+        if (wholes.empty())
+            return low;
+        const int value = wholes.front();
+        wholes.pop_front();
+        if (value < low || value > high)
+            throw std::logic_error("scripted whole number outside the asked range");
+        return value;
+    }
+
+    std::deque<double> fractions;
+    std::deque<int> wholes;
+    double fallback_fraction = 0.99;   // high: probabilistic rules do not fire
+    int fraction_calls = 0;
+    int whole_calls = 0;
+    std::pair<int, int> last_range{0, 0};
+
+private:
+    platform::ScopedSeam<platform::RandomSource> guard_;
+};
+
+class FakeDesktop final : public platform::Desktop {
+public:
+    FakeDesktop() : guard_(*this) {}
+    int screen_count() const override { return int(screens.size()); }
+    QRect screen_geometry(int index) const override
+    {
+        return index >= 0 && index < int(screens.size()) ? screens[std::size_t(index)] : QRect();
+    }
+    QRect primary_screen_geometry() const override { return screens.empty() ? QRect() : screens.front(); }
+    QPoint cursor_pos() const override { return cursor; }
+
+    std::vector<QRect> screens{QRect(0, 0, 1920, 1080)};   // the first is the primary
+    QPoint cursor{-10000, -10000};                           // far from every pet
+
+private:
+    platform::ScopedSeam<platform::Desktop> guard_;
+};
+
+class FakeWindowLister final : public platform::WindowLister {
+public:
+    FakeWindowLister() : guard_(*this) {}
+    bool can_list_windows() const override { return true; }
+    std::vector<platform::RawWindow> list_windows() const override
+    {
+        ++calls;
+        return windows;
+    }
+
+    std::vector<platform::RawWindow> windows;
+    mutable int calls = 0;
+
+private:
+    platform::ScopedSeam<platform::WindowLister> guard_;
+};
+
+} // namespace fakes
