@@ -28,7 +28,7 @@ public:
     {
         if (high <= low)
             return low;
-        return int(QRandomGenerator::global()->bounded(qint64(low), qint64(high) + 1));
+        return low + int(QRandomGenerator::global()->bounded(quint32(qint64(high) - low + 1)));
     }
 };
 
