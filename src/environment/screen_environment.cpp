@@ -1,0 +1,191 @@
+#include "screen_environment.h"
+
+#include "platform/seams.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Listing windows costs several window-system calls per window, so only
+// every 40th call (every 2 s at the behaviour tick) rescans.
+constexpr int SCAN_EVERY = 40;
+// The surface test runs on every tick; its lines are thinned out.
+constexpr int ON_SURFACE_LINE_EVERY = 20;
+constexpr int OFF_SURFACE_LINE_EVERY = 40;
+
+constexpr int MIN_WINDOW_SIDE = 50; // smaller windows are tool tips and the like
+constexpr int GROUND_HEIGHT = 60;   // the strip above a task bar
+constexpr int EDGE_SURFACE_HEIGHT = 10;
+constexpr int SURFACE_BAND = 10;
+constexpr int PERCH_INSET = 20; // a bird window's width of room at a right corner
+constexpr int EDGE_PERCH_MIN_HEIGHT = 200;
+
+// Our own titled windows (the settings dialog) are no place to stand.
+const QString OWN_TITLE = QStringLiteral("Pippaloo");
+
+std::optional<WindowInfo> window_info_from(const platform::RawWindow &raw)
+{
+    if (!raw.visible)
+        return std::nullopt;
+    if (raw.rect.width() <= MIN_WINDOW_SIDE || raw.rect.height() <= MIN_WINDOW_SIDE)
+        return std::nullopt;
+    if (raw.title.contains(OWN_TITLE, Qt::CaseSensitive))
+        return std::nullopt;
+    WindowInfo info;
+    info.hwnd = raw.handle;
+    info.title = raw.title;
+    info.x = raw.rect.x();
+    info.y = raw.rect.y();
+    info.width = raw.rect.width();
+    info.height = raw.rect.height();
+    info.x2 = info.x + info.width;
+    info.y2 = info.y + info.height;
+    return info;
+}
+
+bool spans(const Surface &surface, int x)
+{
+    return surface.x <= x && x <= surface.x + surface.width;
+}
+
+} // namespace
+
+ScreenEnvironment::ScreenEnvironment(const bool &debug_mode) : debug_mode_(debug_mode) {}
+
+void ScreenEnvironment::debug_line(const QString &line) const
+{
+    if (!debug_mode_)
+        return;
+    std::printf("%s\n", qUtf8Printable(line));
+    std::fflush(stdout);
+}
+
+void ScreenEnvironment::scan_environment()
+{
+    ++scan_counter;
+    if (scan_counter % SCAN_EVERY != 0)
+        return;
+    scan_windows();
+    detect_surfaces();
+    detect_perches();
+}
+
+void ScreenEnvironment::scan_windows()
+{
+    windows.clear();
+    const platform::WindowLister &lister = platform::window_lister();
+    if (!lister.can_list_windows()) {
+        debug_line(QStringLiteral("🔍 Window scanning not available on %1").arg(platform::folders().os_name()));
+        return;
+    }
+    for (const platform::RawWindow &raw : lister.list_windows()) {
+        if (std::optional<WindowInfo> info = window_info_from(raw))
+            windows.push_back(std::move(*info));
+    }
+    debug_line(QStringLiteral("🔍 Scanned environment: %1 windows found").arg(windows.size()));
+}
+
+void ScreenEnvironment::detect_surfaces()
+{
+    surfaces.clear();
+    const QRect screen = platform::desktop().primary_screen_geometry();
+    const int ground_y = screen.height() - GROUND_HEIGHT;
+    surfaces.push_back({QStringLiteral("ground"), 0, ground_y, screen.width(), GROUND_HEIGHT, std::nullopt});
+    debug_line(QStringLiteral("🌍 Ground surface at y=%1").arg(ground_y));
+
+    for (const WindowInfo &window : windows) {
+        surfaces.push_back(
+            {QStringLiteral("window_top"), window.x, window.y, window.width, EDGE_SURFACE_HEIGHT, window});
+        surfaces.push_back({QStringLiteral("window_bottom"), window.x, window.y2 - EDGE_SURFACE_HEIGHT,
+                            window.width, EDGE_SURFACE_HEIGHT, window});
+    }
+}
+
+void ScreenEnvironment::detect_perches()
+{
+    perches.clear();
+    for (const WindowInfo &window : windows) {
+        const int right = window.x2 - PERCH_INSET;
+        perches.push_back({QStringLiteral("corner"), window.x, window.y, window, QStringLiteral("top-left")});
+        perches.push_back({QStringLiteral("corner"), right, window.y, window, QStringLiteral("top-right")});
+        if (window.height > EDGE_PERCH_MIN_HEIGHT) {
+            const int third = window.y + window.height / 3;
+            perches.push_back({QStringLiteral("edge"), window.x, third, window, QStringLiteral("left")});
+            perches.push_back({QStringLiteral("edge"), right, third, window, QStringLiteral("right")});
+        }
+    }
+}
+
+bool ScreenEnvironment::is_on_surface(int x, int y, int height) const
+{
+    const int bottom = y + height;
+    for (const Surface &surface : surfaces) {
+        const int distance = std::abs(bottom - surface.y);
+        if (!spans(surface, x) || distance >= SURFACE_BAND)
+            continue;
+        if (scan_counter % ON_SURFACE_LINE_EVERY == 0) {
+            const QString name = surface.window ? surface.window->title.left(20) : QStringLiteral("N/A");
+            debug_line(QStringLiteral("✅ On %1: %2 (dist: %3px)").arg(surface.type, name).arg(distance));
+        }
+        return true;
+    }
+    if (scan_counter % OFF_SURFACE_LINE_EVERY == 0)
+        debug_line(QStringLiteral("❌ Not on surface - pet_bottom: %1, x: %2").arg(bottom).arg(x));
+    return false;
+}
+
+std::optional<Surface> ScreenEnvironment::get_random_surface(bool exclude_ground) const
+{
+    std::vector<Surface> candidates;
+    for (const Surface &surface : surfaces) {
+        if (!exclude_ground || surface.type != QLatin1String("ground"))
+            candidates.push_back(surface);
+    }
+    if (candidates.empty())
+        return std::nullopt;
+    return platform::random().pick(candidates);
+}
+
+std::optional<Perch> ScreenEnvironment::get_random_perch() const
+{
+    if (perches.empty())
+        return std::nullopt;
+    return platform::random().pick(perches);
+}
+
+std::optional<Surface> ScreenEnvironment::get_surface_at(int x, int y, int tolerance) const
+{
+    for (const Surface &surface : surfaces) {
+        if (spans(surface, x) && std::abs(y - surface.y) < tolerance)
+            return surface;
+    }
+    return std::nullopt;
+}
+
+std::optional<Surface> ScreenEnvironment::get_nearest_surface(int x, int y, int max_distance) const
+{
+    const Surface *nearest = nullptr;
+    double nearest_distance = max_distance;
+    for (const Surface &surface : surfaces) {
+        const double distance = std::hypot(double(x - (surface.x + surface.width / 2)), double(y - surface.y));
+        // Strictly closer: a tie keeps the surface listed first.
+        if (distance < nearest_distance) {
+            nearest = &surface;
+            nearest_distance = distance;
+        }
+    }
+    if (!nearest)
+        return std::nullopt;
+    return *nearest;
+}
+
+std::optional<WindowInfo> ScreenEnvironment::get_window_containing_point(int x, int y) const
+{
+    for (const WindowInfo &window : windows) {
+        if (window.x <= x && x <= window.x2 && window.y <= y && y <= window.y2)
+            return window;
+    }
+    return std::nullopt;
+}

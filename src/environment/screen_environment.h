@@ -1,0 +1,70 @@
+// A pet's picture of the other windows on the desktop: every 40th call it
+// lists the visible top-level windows and derives the surfaces a pet can
+// stand on and the perches a bird can land on.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// One visible top-level window; x2 and y2 are the right and bottom edges,
+// exclusive, as the window system reports them.
+struct WindowInfo {
+    std::uintptr_t hwnd = 0;
+    QString title;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int x2 = 0;
+    int y2 = 0;
+};
+
+// A horizontal strip a pet can stand on: "ground", "window_top" or "window_bottom".
+struct Surface {
+    QString type;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::optional<WindowInfo> window; // absent for the ground
+};
+
+// Where a bird window's top-left corner goes to sit on a window.
+struct Perch {
+    QString type; // "corner" or "edge"
+    int x = 0;
+    int y = 0;
+    std::optional<WindowInfo> window;
+    QString side; // "top-left", "top-right", "left" or "right"
+};
+
+class ScreenEnvironment {
+public:
+    // `debug_mode` is read at every use, so the owner can hand in the
+    // program's switch and have it take effect at once.
+    explicit ScreenEnvironment(const bool &debug_mode);
+
+    void scan_environment();
+
+    bool is_on_surface(int x, int y, int height) const;
+    std::optional<Surface> get_random_surface(bool exclude_ground = false) const;
+    std::optional<Perch> get_random_perch() const;
+    std::optional<Surface> get_surface_at(int x, int y, int tolerance = 50) const;
+    std::optional<Surface> get_nearest_surface(int x, int y, int max_distance = 300) const;
+    std::optional<WindowInfo> get_window_containing_point(int x, int y) const;
+
+    std::vector<WindowInfo> windows;
+    std::vector<Surface> surfaces;
+    std::vector<Perch> perches;
+    int scan_counter = 0;
+
+private:
+    void scan_windows();
+    void detect_surfaces();
+    void detect_perches();
+    void debug_line(const QString &line) const;
+
+    const bool &debug_mode_;
+};

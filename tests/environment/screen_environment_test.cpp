@@ -1,0 +1,294 @@
+#include "environment/screen_environment.h"
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int SCAN_EVERY = 40;
+
+platform::RawWindow raw_window(QRect rect, const QString &title = QStringLiteral("Editor"), bool visible = true,
+                               std::uintptr_t handle = 7)
+{
+    return {handle, visible, rect, title};
+}
+
+// (100, 200) to (900, 800): 800 by 600.
+const QRect SAMPLE_WINDOW(100, 200, 800, 600);
+
+class ScreenEnvironmentTest : public testing::Test {
+protected:
+    void scan_times(int calls)
+    {
+        for (int i = 0; i < calls; ++i)
+            environment.scan_environment();
+    }
+    void scan_once() { scan_times(SCAN_EVERY); }
+
+    fakes::FakeDesktop desktop;
+    fakes::FakeWindowLister lister;
+    fakes::ScriptedRandom random;
+    bool debug_mode = false;
+    ScreenEnvironment environment{debug_mode};
+};
+
+TEST_F(ScreenEnvironmentTest, SampleWindowGivesItsSurfacesAndPerchesInOrder)
+{
+    lister.windows = {raw_window(SAMPLE_WINDOW, QStringLiteral("Editor"), true, 42)};
+    scan_once();
+
+    ASSERT_EQ(environment.windows.size(), 1u);
+    const WindowInfo &window = environment.windows[0];
+    EXPECT_EQ(window.hwnd, 42u);
+    EXPECT_EQ(window.title, "Editor");
+    EXPECT_EQ((std::vector<int>{window.x, window.y, window.width, window.height, window.x2, window.y2}),
+              (std::vector<int>{100, 200, 800, 600, 900, 800}));
+
+    struct ExpectedSurface {
+        const char *type;
+        int x, y, width, height;
+        bool has_window;
+    };
+    const std::vector<ExpectedSurface> expected_surfaces = {
+        {"ground", 0, 1020, 1920, 60, false},
+        {"window_top", 100, 200, 800, 10, true},
+        {"window_bottom", 100, 790, 800, 10, true},
+    };
+    ASSERT_EQ(environment.surfaces.size(), expected_surfaces.size());
+    for (std::size_t i = 0; i < expected_surfaces.size(); ++i) {
+        const Surface &surface = environment.surfaces[i];
+        const ExpectedSurface &want = expected_surfaces[i];
+        SCOPED_TRACE(want.type);
+        EXPECT_EQ(surface.type, want.type);
+        EXPECT_EQ((std::vector<int>{surface.x, surface.y, surface.width, surface.height}),
+                  (std::vector<int>{want.x, want.y, want.width, want.height}));
+        EXPECT_EQ(surface.window.has_value(), want.has_window);
+    }
+
+    struct ExpectedPerch {
+        const char *type;
+        const char *side;
+        int x, y;
+    };
+    const std::vector<ExpectedPerch> expected_perches = {
+        {"corner", "top-left", 100, 200},
+        {"corner", "top-right", 880, 200},
+        {"edge", "left", 100, 400},
+        {"edge", "right", 880, 400},
+    };
+    ASSERT_EQ(environment.perches.size(), expected_perches.size());
+    for (std::size_t i = 0; i < expected_perches.size(); ++i) {
+        const Perch &perch = environment.perches[i];
+        SCOPED_TRACE(expected_perches[i].side);
+        EXPECT_EQ(perch.type, expected_perches[i].type);
+        EXPECT_EQ(perch.side, expected_perches[i].side);
+        EXPECT_EQ(perch.x, expected_perches[i].x);
+        EXPECT_EQ(perch.y, expected_perches[i].y);
+        ASSERT_TRUE(perch.window.has_value());
+        EXPECT_EQ(perch.window->hwnd, 42u);
+    }
+}
+
+TEST_F(ScreenEnvironmentTest, EdgePerchesOnlyForWindowsTallerThan200)
+{
+    lister.windows = {raw_window(QRect(0, 0, 300, 200)), raw_window(QRect(1000, 90, 300, 201))};
+    scan_once();
+
+    std::vector<QString> sides;
+    std::vector<int> ys;
+    for (const Perch &perch : environment.perches) {
+        sides.push_back(perch.side);
+        ys.push_back(perch.y);
+    }
+    EXPECT_EQ(sides, (std::vector<QString>{"top-left", "top-right", "top-left", "top-right", "left", "right"}));
+    EXPECT_EQ(ys, (std::vector<int>{0, 0, 90, 90, 157, 157})); // 90 + 201 // 3
+}
+
+TEST_F(ScreenEnvironmentTest, ScanKeepsOnlyVisibleLargeWindowsNotTitledAsOurs)
+{
+    struct Row {
+        const char *name;
+        platform::RawWindow window;
+        bool listed;
+    };
+    const std::vector<Row> rows = {
+        {"51 by 51", raw_window(QRect(0, 0, 51, 51)), true},
+        {"50 wide", raw_window(QRect(0, 0, 50, 400)), false},
+        {"50 tall", raw_window(QRect(0, 0, 400, 50)), false},
+        {"hidden", raw_window(SAMPLE_WINDOW, QStringLiteral("Editor"), false), false},
+        {"our settings dialog", raw_window(SAMPLE_WINDOW, QStringLiteral("Pippaloo Settings")), false},
+        {"our name inside a title", raw_window(SAMPLE_WINDOW, QStringLiteral("About Pippaloo!")), false},
+        {"lower-case title", raw_window(SAMPLE_WINDOW, QStringLiteral("pippaloo settings")), true},
+        {"untitled", raw_window(SAMPLE_WINDOW, QString()), true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        lister.windows = {row.window};
+        scan_once();
+        EXPECT_EQ(environment.windows.size(), row.listed ? 1u : 0u);
+        EXPECT_EQ(environment.surfaces.size(), row.listed ? 3u : 1u);
+    }
+}
+
+TEST_F(ScreenEnvironmentTest, RescansOnlyOnEvery40thCall)
+{
+    lister.windows = {raw_window(SAMPLE_WINDOW)};
+
+    scan_times(39);
+    EXPECT_TRUE(environment.windows.empty());
+    EXPECT_TRUE(environment.surfaces.empty());
+    EXPECT_TRUE(environment.perches.empty());
+    EXPECT_EQ(lister.calls, 0);
+
+    scan_times(1); // call 40
+    EXPECT_EQ(environment.scan_counter, 40);
+    ASSERT_EQ(environment.windows.size(), 1u);
+    EXPECT_EQ(environment.surfaces.size(), 3u);
+
+    lister.windows = {raw_window(QRect(300, 300, 400, 400)), raw_window(QRect(0, 0, 100, 100))};
+    scan_times(39); // calls 41 to 79: the lists stay as they were
+    EXPECT_EQ(environment.windows.size(), 1u);
+    EXPECT_EQ(environment.windows[0].x, 100);
+    EXPECT_EQ(lister.calls, 1);
+
+    scan_times(1); // call 80
+    ASSERT_EQ(environment.windows.size(), 2u);
+    EXPECT_EQ(environment.windows[0].x, 300);
+    EXPECT_EQ(environment.surfaces.size(), 5u);
+    EXPECT_EQ(lister.calls, 2);
+}
+
+TEST(ScreenEnvironmentWithoutListing, SeesOnlyTheGround)
+{
+    // No FakeWindowLister: the platform this test runs on cannot list windows.
+    fakes::FakeDesktop desktop;
+    bool debug_mode = false;
+    ScreenEnvironment environment(debug_mode);
+    for (int i = 0; i < SCAN_EVERY; ++i)
+        environment.scan_environment();
+
+    EXPECT_TRUE(environment.windows.empty());
+    EXPECT_TRUE(environment.perches.empty());
+    ASSERT_EQ(environment.surfaces.size(), 1u);
+    EXPECT_EQ(environment.surfaces[0].type, "ground");
+    EXPECT_FALSE(environment.get_random_surface(true).has_value());
+    EXPECT_FALSE(environment.get_random_perch().has_value());
+}
+
+TEST_F(ScreenEnvironmentTest, SurfaceTestUsesABandOfNinePixelsEitherSideAndIncludesTheRightEnd)
+{
+    scan_once(); // the ground only: (0, 1020, 1920, 60)
+    struct Row {
+        int x, y, height;
+        bool on_surface;
+    };
+    const std::vector<Row> rows = {
+        {500, 934, 96, false}, // bottom 1030: the ground line, 10 away
+        {500, 915, 96, true},  // bottom 1011
+        {500, 933, 96, true},  // bottom 1029
+        {500, 914, 96, false}, // bottom 1010
+        {1920, 924, 96, true}, // right end of the ground
+        {1921, 924, 96, false}, {-1, 924, 96, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.x << "," << row.y);
+        EXPECT_EQ(environment.is_on_surface(row.x, row.y, row.height), row.on_surface);
+    }
+}
+
+TEST_F(ScreenEnvironmentTest, QueriesOnEmptyListsAnswerAbsent)
+{
+    EXPECT_FALSE(environment.is_on_surface(0, 924, 96));
+    EXPECT_FALSE(environment.get_random_surface().has_value());
+    EXPECT_FALSE(environment.get_random_perch().has_value());
+    EXPECT_FALSE(environment.get_surface_at(0, 1020).has_value());
+    EXPECT_FALSE(environment.get_nearest_surface(0, 1020).has_value());
+    EXPECT_FALSE(environment.get_window_containing_point(0, 0).has_value());
+}
+
+TEST_F(ScreenEnvironmentTest, RandomSurfaceCanLeaveOutTheGround)
+{
+    lister.windows = {raw_window(SAMPLE_WINDOW)};
+    scan_once();
+
+    random.wholes = {0, 1};
+    EXPECT_EQ(environment.get_random_surface(false)->type, "ground");
+    EXPECT_EQ(random.last_range, (std::pair<int, int>{0, 2}));
+    EXPECT_EQ(environment.get_random_surface(true)->type, "window_bottom");
+    EXPECT_EQ(random.last_range, (std::pair<int, int>{0, 1}));
+
+    random.wholes = {3};
+    EXPECT_EQ(environment.get_random_perch()->side, "right");
+}
+
+TEST_F(ScreenEnvironmentTest, PointQueriesTakeTheFirstMatchInOrder)
+{
+    // Two windows with the same top: the first listed wins ties.
+    lister.windows = {raw_window(QRect(100, 200, 400, 300), QStringLiteral("first")),
+                      raw_window(QRect(100, 200, 400, 300), QStringLiteral("second"))};
+    scan_once();
+
+    // Both tops have their centre at (300, 200); the ground is far away.
+    const std::optional<Surface> nearest = environment.get_nearest_surface(300, 290, 300);
+    ASSERT_TRUE(nearest.has_value());
+    EXPECT_EQ(nearest->window->title, "first");
+    EXPECT_EQ(nearest->type, "window_top");
+    // The two tops at exactly 90 pixels: not below the limit.
+    EXPECT_FALSE(environment.get_nearest_surface(300, 290, 90).has_value());
+    EXPECT_TRUE(environment.get_nearest_surface(300, 290, 91).has_value());
+
+    const std::optional<Surface> at = environment.get_surface_at(500, 249);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_EQ(at->type, "window_top");
+    EXPECT_EQ(at->window->title, "first");
+    EXPECT_FALSE(environment.get_surface_at(500, 250).has_value()); // 50 from the top, 240 from the bottom
+
+    EXPECT_EQ(environment.get_window_containing_point(500, 500)->title, "first"); // corner included
+    EXPECT_FALSE(environment.get_window_containing_point(501, 500).has_value());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScreenEnvironmentTest, DiagnosticLinesOnlyInDebugMode)
+{
+    lister.windows = {raw_window(SAMPLE_WINDOW, QStringLiteral("A window with a rather long title"))};
+
+    testing::internal::CaptureStdout();
+    scan_once();
+    environment.is_on_surface(500, 924, 96);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    debug_mode = true;
+    testing::internal::CaptureStdout();
+    scan_once(); // call 80: a multiple of both 20 and 40
+    environment.is_on_surface(500, 929, 96);
+    environment.is_on_surface(200, 100, 96);
+    environment.is_on_surface(500, 934, 96);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "🔍 Scanned environment: 1 windows found\n"
+                                                      "🌍 Ground surface at y=1020\n"
+                                                      "✅ On ground: N/A (dist: 5px)\n"
+                                                      "✅ On window_top: A window with a rath (dist: 4px)\n"
+                                                      "❌ Not on surface - pet_bottom: 1030, x: 500\n");
+
+    environment.scan_environment(); // call 81: lines of the surface test are thinned out
+    testing::internal::CaptureStdout();
+    environment.is_on_surface(500, 929, 96);
+    environment.is_on_surface(500, 934, 96);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(ScreenEnvironmentWithoutListing, SaysSoInDebugMode)
+{
+    fakes::FakeDesktop desktop;
+    bool debug_mode = true;
+    ScreenEnvironment environment(debug_mode);
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < SCAN_EVERY; ++i)
+        environment.scan_environment();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "🔍 Window scanning not available on Linux\n🌍 Ground surface at y=1020\n");
+}
+
+} // namespace
