@@ -34,9 +34,18 @@ QColor to_colour(const QString &word, const QString &where)
     return colour;
 }
 
+// Words split at white space; a double-quoted word may hold spaces, as some
+// of the picture paths the program reads do.
 QStringList words_of(const QString &line)
 {
-    return line.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    static const QRegularExpression word("\"([^\"]*)\"|(\\S+)");
+    QStringList words;
+    auto it = word.globalMatch(line);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        words << (match.capturedStart(1) >= 0 ? match.captured(1) : match.captured(2));
+    }
+    return words;
 }
 
 } // namespace

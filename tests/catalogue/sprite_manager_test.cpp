@@ -1,0 +1,191 @@
+// Cutting strips and sheets, stepping frames, and the placeholder, on tiny
+// pictures written by the tests.
+#include "catalogue/config.h"
+#include "catalogue/sprite_manager.h"
+#include "support/data_folder.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A picture whose every cell has a colour of its own, so a cut frame tells
+// where it came from.
+QImage cells_picture(int width, int height, int cell)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(x, y, QColor(x / cell * 20, y / cell * 20, 200));
+    return image;
+}
+
+QColor cell_colour(int column, int row) { return QColor(column * 20, row * 20, 200); }
+
+class SpriteManagerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_support::reset_data_folder();
+        qputenv("PIPPALOO_RESOURCES", pack_.path().toLocal8Bit());
+        config::initialize();
+    }
+    void TearDown() override { qunsetenv("PIPPALOO_RESOURCES"); }
+
+    void write(const QString &relative_path, const QImage &image)
+    {
+        const QString path = pack_.path() + "/" + relative_path;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(image.save(path, "PNG"));
+    }
+    void write_bytes(const QString &relative_path, const QByteArray &bytes)
+    {
+        const QString path = pack_.path() + "/" + relative_path;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    void write_strip(const char *animation, int width)
+    {
+        write(config::SPRITE_BASE_PATH + "/" + config::ANIMATION_FILES.find(animation)->file,
+              cells_picture(width, 32, 32));
+    }
+    static QColor frame_colour(const AnimationRecord &record, int index)
+    {
+        return record.frames[std::size_t(index)].toImage().pixelColor(0, 0);
+    }
+
+    QTemporaryDir pack_;
+};
+
+TEST_F(SpriteManagerTest, StripsAreCutIntoWhole32PixelFrames)
+{
+    write_strip("idle", 128);
+    write_strip("idle2", 100);
+    write_bytes(config::SPRITE_BASE_PATH + "/Sleep.png", "not a picture");
+    write_strip("dance", 20);   // narrower than one frame
+    SpriteManager sprites(std::nullopt, 96);
+
+    EXPECT_EQ(sprites.loaded_animations.at("idle").frame_count, 4);
+    EXPECT_EQ(sprites.loaded_animations.at("idle2").frame_count, 3);
+    EXPECT_EQ(frame_colour(sprites.loaded_animations.at("idle"), 3), cell_colour(3, 0));
+    EXPECT_EQ(sprites.loaded_animations.count("sleep"), 0u) << "a file that yields no frame is left out";
+    EXPECT_EQ(sprites.loaded_animations.count("dance"), 0u);
+    EXPECT_EQ(sprites.loaded_animations.count("cry"), 0u) << "a missing file is skipped";
+    EXPECT_EQ(sprites.current_animation, "idle");
+}
+
+TEST_F(SpriteManagerTest, CowSheetCellsOverlapAsTheMapSays)
+{
+    config::switch_cat_type("brown_cow");
+    write("sprites/Cow/Cows/cows_spritesheet_brown.png", cells_picture(128, 160, 32));
+    SpriteManager sprites(std::nullopt, 96);
+
+    const auto &sleep = sprites.loaded_animations.at("sleep");
+    ASSERT_EQ(sleep.frame_count, 1);
+    EXPECT_EQ(frame_colour(sleep, 0), cell_colour(1, 3));
+    const auto &pickup = sprites.loaded_animations.at("pickup");
+    ASSERT_EQ(pickup.frame_count, 1);
+    EXPECT_EQ(frame_colour(pickup, 0), cell_colour(2, 2));
+    EXPECT_EQ(sprites.loaded_animations.at("idle2").frame_count, 2);
+    EXPECT_EQ(sprites.loaded_animations.at("run").frame_count, 4);
+}
+
+TEST_F(SpriteManagerTest, BirdIdleIsRowTwoOfSixteenPixelCells)
+{
+    config::switch_cat_type("crow");
+    write("sprites/Bird/Garden Birds_Download/Spritesheets/spritesheet_crow.png", cells_picture(64, 64, 16));
+    SpriteManager sprites(std::nullopt, 64);
+
+    const auto &idle = sprites.loaded_animations.at("idle");
+    ASSERT_EQ(idle.frame_count, 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(frame_colour(idle, i), cell_colour(i, 2));
+    const QPixmap drawn = sprites.get_current_sprite();
+    EXPECT_EQ(drawn.size(), QSize(64, 64));
+}
+
+TEST_F(SpriteManagerTest, MissingSheetGivesThePinkPlaceholder)
+{
+    config::switch_cat_type("white_cow");
+    SpriteManager sprites(std::nullopt, 96);
+    ASSERT_EQ(sprites.loaded_animations.size(), 1u);
+    EXPECT_EQ(sprites.loaded_animations.at("idle").type, AnimationRecord::Type::Pixmap);
+
+    const QImage drawn = sprites.get_current_sprite().toImage();
+    EXPECT_EQ(drawn.size(), QSize(96, 96));
+    EXPECT_EQ(drawn.pixelColor(48, 48).alpha(), 200);
+    EXPECT_EQ(drawn.pixelColor(19, 48).alpha(), 0) << "inset 20 pixels";
+
+    sprites.set_animation("pickup");
+    EXPECT_EQ(sprites.current_animation, "idle");
+}
+
+TEST_F(SpriteManagerTest, FramesStepAndAOneShotRunsItsCallbackOnce)
+{
+    write_strip("idle", 128);
+    write_strip("dance", 128);
+    SpriteManager sprites(std::nullopt, 96);
+
+    std::vector<int> seen;
+    for (int i = 0; i < 6; ++i) {
+        seen.push_back(sprites.current_frame);
+        sprites.next_frame();
+    }
+    EXPECT_EQ(seen, std::vector<int>({0, 1, 2, 3, 0, 1}));
+
+    int calls = 0;
+    sprites.set_animation("dance", false, [&] { ++calls; });
+    seen.clear();
+    for (int i = 0; i < 6; ++i) {
+        seen.push_back(sprites.current_frame);
+        sprites.next_frame();
+    }
+    EXPECT_EQ(seen, std::vector<int>({0, 1, 2, 3, 3, 3}));
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SpriteManagerTest, SettingTheCurrentAnimationKeepsItsFrame)
+{
+    write_strip("idle", 128);
+    SpriteManager sprites(std::nullopt, 96);
+    sprites.next_frame();
+    sprites.next_frame();
+    bool called = false;
+    sprites.set_animation("idle", false, [&] { called = true; });
+    EXPECT_EQ(sprites.current_frame, 2);
+    EXPECT_FALSE(sprites.animation_loop);
+
+    sprites.set_animation("happy");   // not loaded: nothing changes
+    EXPECT_EQ(sprites.current_frame, 2);
+    EXPECT_FALSE(sprites.animation_loop);
+    sprites.next_frame();
+    sprites.next_frame();
+    EXPECT_TRUE(called);
+}
+
+TEST_F(SpriteManagerTest, DrawnFramesAreScaledMirroredAndWrapped)
+{
+    QImage strip(64, 32, QImage::Format_ARGB32);
+    strip.fill(Qt::transparent);
+    strip.setPixelColor(0, 0, Qt::red);   // top-left pixel of frame 0
+    write(config::SPRITE_BASE_PATH + "/Idle.png", strip);
+    SpriteManager sprites(std::nullopt, 96);
+
+    QImage drawn = sprites.get_current_sprite().toImage();
+    ASSERT_EQ(drawn.size(), QSize(96, 96));
+    EXPECT_EQ(drawn.pixelColor(2, 2), QColor(Qt::red)) << "nearest neighbour: a 3x3 block";
+    EXPECT_EQ(drawn.pixelColor(3, 3).alpha(), 0);
+
+    sprites.set_flipped(true);
+    drawn = sprites.get_current_sprite().toImage();
+    EXPECT_EQ(drawn.pixelColor(95, 0), QColor(Qt::red));
+
+    sprites.current_frame = 7;   // set from outside beyond the last frame
+    EXPECT_FALSE(sprites.get_current_sprite().isNull());
+}
+
+} // namespace
