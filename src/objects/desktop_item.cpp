@@ -1,0 +1,234 @@
+#include "desktop_item.h"
+
+#include "catalogue/config.h"
+#include "floating_window.h"
+#include "platform/seams.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int FLOOR_MARGIN = 50;       // pixels kept free above the bottom of a screen
+constexpr double REST_SPEED = 1.0;     // a slower rebound at the floor stops the bounce
+constexpr double THROW_DIVISOR = 10.0; // drag distance per pixel of speed
+constexpr double THROW_LIMIT = 20.0;   // pixels per tick, each axis
+constexpr int PLACEHOLDER_INSET = 5;
+const QColor PLACEHOLDER_FILL(255, 200, 200, 200);
+
+// The screen whose columns hold x, else the first one.
+QRect screen_at(int x)
+{
+    const platform::Desktop &desktop = platform::desktop();
+    for (int i = 0; i < desktop.screen_count(); ++i) {
+        const QRect screen = desktop.screen_geometry(i);
+        if (screen.x() <= x && x < screen.x() + screen.width())
+            return screen;
+    }
+    return desktop.screen_geometry(0);
+}
+
+} // namespace
+
+DesktopItem::DesktopItem(const QString &sprite_path, const QString &item_type, int frame_size, bool has_physics,
+                         QWidget *parent)
+    : QWidget(parent), item_type(item_type), sprite_path(sprite_path),
+      frame_size(frame_size > 0 ? frame_size : DEFAULT_FRAME_SIZE),
+      display_size(this->frame_size * SCALE_MULTIPLIER), enable_physics(has_physics)
+{
+    load_sprite();
+    if (enable_physics)
+        update_screen_bounds();
+    make_timers(); // before the first show, which starts them
+    init_ui();
+}
+
+void DesktopItem::make_timers()
+{
+    if (enable_physics) {
+        physics_timer = new QTimer(this);
+        physics_timer->setInterval(PHYSICS_INTERVAL_MS);
+        connect(physics_timer, &QTimer::timeout, this, &DesktopItem::update_physics);
+    }
+    if (is_animated) {
+        animation_timer = new QTimer(this);
+        connect(animation_timer, &QTimer::timeout, this, &DesktopItem::next_frame);
+    }
+}
+
+QPixmap DesktopItem::fitted(const QPixmap &picture) const
+{
+    return picture.scaled(display_size, display_size, Qt::KeepAspectRatio, Qt::FastTransformation);
+}
+
+void DesktopItem::load_sprite()
+{
+    const QString path = config::get_resource_path(sprite_path);
+    const QPixmap picture(path);
+    if (picture.isNull()) {
+        std::printf("Warning: Could not load item sprite: %s\n", qUtf8Printable(path));
+        std::fflush(stdout);
+        create_placeholder();
+        return;
+    }
+    frames.clear();
+    const bool is_sheet = picture.width() > picture.height() * 2;
+    if (is_sheet && !enable_physics) {
+        const int frame_count = picture.width() / frame_size;
+        is_animated = true;
+        for (int i = 0; i < frame_count; ++i)
+            frames.append(fitted(picture.copy(i * frame_size, 0, frame_size, frame_size)));
+        if (config::DEBUG_MODE) {
+            std::printf("Loaded animated item: %d frames\n", frame_count);
+            std::fflush(stdout);
+        }
+        return;
+    }
+    // A thrown toy keeps one face: its sheet's first square would spin
+    // meaninglessly while it flies.
+    frames.append(fitted(is_sheet ? picture.copy(0, 0, frame_size, frame_size) : picture));
+}
+
+void DesktopItem::create_placeholder()
+{
+    QImage image(display_size, display_size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setBrush(PLACEHOLDER_FILL);
+        painter.drawEllipse(PLACEHOLDER_INSET, PLACEHOLDER_INSET, display_size - 2 * PLACEHOLDER_INSET,
+                            display_size - 2 * PLACEHOLDER_INSET);
+    }
+    frames = {QPixmap::fromImage(image)};
+    current_frame = 0;
+    is_animated = false;
+}
+
+void DesktopItem::init_ui()
+{
+    objects::set_up_floating_window(*this);
+    setFixedSize(display_size, display_size);
+    show();
+    if (item_type == QLatin1String("bed"))
+        lower(); // pets lie in front of their bed, not behind it
+}
+
+void DesktopItem::update_screen_bounds()
+{
+    // Starting from 0 keeps x = 0 inside the bounds, whatever the layout.
+    min_x = 0;
+    max_x = 0;
+    const platform::Desktop &desktop = platform::desktop();
+    for (int i = 0; i < desktop.screen_count(); ++i) {
+        const QRect screen = desktop.screen_geometry(i);
+        min_x = std::min(min_x, screen.x());
+        max_x = std::max(max_x, screen.x() + screen.width());
+    }
+}
+
+void DesktopItem::update_physics()
+{
+    if (dragging)
+        return;
+    velocity_y += gravity;
+    velocity_x *= friction;
+
+    int new_x = x() + int(std::trunc(velocity_x));
+    int new_y = y() + int(std::trunc(velocity_y));
+
+    // The floor counts from global y = 0, like the pets' ground.
+    const int floor = screen_at(new_x).height() - FLOOR_MARGIN;
+    if (new_y + height() >= floor) {
+        new_y = floor - height();
+        velocity_y = -velocity_y * bounce;
+        if (std::abs(velocity_y) < REST_SPEED)
+            velocity_y = 0.0;
+    }
+    if (new_x < min_x) {
+        new_x = min_x;
+        velocity_x = -velocity_x * bounce;
+    } else if (new_x + width() > max_x) {
+        new_x = max_x - width();
+        velocity_x = -velocity_x * bounce;
+    }
+
+    move(new_x, new_y); // a no-op for a resting ball: Qt skips unchanged geometry
+}
+
+void DesktopItem::next_frame()
+{
+    if (!is_animated || frames.isEmpty())
+        return;
+    current_frame = (current_frame + 1) % frames.size();
+    update();
+}
+
+void DesktopItem::paintEvent(QPaintEvent *)
+{
+    if (current_frame < 0 || current_frame >= frames.size())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, frames[current_frame]);
+}
+
+void DesktopItem::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        dragging = true;
+        drag_position = event->globalPos() - frameGeometry().topLeft();
+        if (enable_physics)
+            press_pos = event->globalPos();
+    }
+    event->accept();
+}
+
+void DesktopItem::mouseMoveEvent(QMouseEvent *event)
+{
+    if (dragging)
+        move(event->globalPos() - drag_position);
+    event->accept();
+}
+
+void DesktopItem::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        if (enable_physics && press_pos)
+            throw_from(event->globalPos());
+        dragging = false;
+    } else if (event->button() == Qt::RightButton) {
+        close();
+    }
+    event->accept();
+}
+
+void DesktopItem::throw_from(const QPoint &release_pos)
+{
+    // Only the start and end of the drag count, not its duration.
+    const QPoint moved = release_pos - *press_pos;
+    velocity_x = std::clamp(moved.x() / THROW_DIVISOR, -THROW_LIMIT, THROW_LIMIT);
+    velocity_y = std::clamp(moved.y() / THROW_DIVISOR, -THROW_LIMIT, THROW_LIMIT);
+}
+
+void DesktopItem::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (physics_timer)
+        physics_timer->start();
+    if (animation_timer)
+        animation_timer->start(config::ANIMATION_SPEED);
+}
+
+void DesktopItem::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A removed item stays in its pet's list; it should cost nothing there.
+    if (physics_timer)
+        physics_timer->stop();
+    if (animation_timer)
+        animation_timer->stop();
+}

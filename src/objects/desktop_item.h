@@ -1,0 +1,76 @@
+// A toy, bed or piece of food the user puts on the desktop for the pets: a
+// small floating window that can be dragged, thrown (balls and the toy mouse
+// fall and bounce) and removed with a right click.
+#pragma once
+
+#include <QPixmap>
+#include <QPoint>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+#include <optional>
+
+class QTimer;
+
+class DesktopItem : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int DEFAULT_FRAME_SIZE = 16;
+    static constexpr int SCALE_MULTIPLIER = 3;
+    static constexpr int PHYSICS_INTERVAL_MS = 16;
+
+    // sprite_path is relative to the resource base ("sprites/..."). The item
+    // loads its picture and shows itself; the caller then moves it into place.
+    // A frame size below 1 pixel means the default one.
+    DesktopItem(const QString &sprite_path, const QString &item_type, int frame_size = DEFAULT_FRAME_SIZE,
+                bool has_physics = false, QWidget *parent = nullptr);
+
+    QString item_type; // "toy", "bed" or "food"
+    QString sprite_path;
+    int frame_size;
+    int scale_multiplier = SCALE_MULTIPLIER;
+    int display_size; // side of the square window
+    bool enable_physics;
+
+    double velocity_x = 0.0; // pixels per physics tick, y grows downward
+    double velocity_y = 0.0;
+    double gravity = 0.5;
+    double friction = 0.95; // kept share of the sideways speed per tick
+    double bounce = 0.6;    // kept share of the speed, reversed, at the floor and side edges
+
+    QVector<QPixmap> frames; // each already scaled to fit display_size
+    int current_frame = 0;
+    bool is_animated = false;
+
+    bool dragging = false;
+    QPoint drag_position;            // cursor minus the window's top-left at the press
+    std::optional<QPoint> press_pos; // global cursor position of the last left press (physics items)
+    int min_x = 0;                   // horizontal bounds of the whole desktop (physics items)
+    int max_x = 0;
+
+    QTimer *physics_timer = nullptr;   // physics items only
+    QTimer *animation_timer = nullptr; // animated sheets only
+
+    void load_sprite();
+    void create_placeholder();
+    void init_ui();
+    void update_screen_bounds();
+
+public slots:
+    void update_physics();
+    void next_frame();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void make_timers();
+    QPixmap fitted(const QPixmap &picture) const;
+    void throw_from(const QPoint &release_pos);
+};

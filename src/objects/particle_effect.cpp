@@ -1,0 +1,100 @@
+#include "particle_effect.h"
+
+#include "catalogue/config.h"
+#include "floating_window.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+const QString HEART_SHEET = QStringLiteral("sprites/Particles/Heart.png");
+constexpr double FADE_PER_TICK = 0.1;
+constexpr int CYCLES_PER_LIFE = 3; // a short sheet ends after three rounds, even while still visible
+
+void print_line(const QString &line)
+{
+    std::printf("%s\n", qUtf8Printable(line));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+ParticleEffect::ParticleEffect(int x, int y, const QString &particle_type, QWidget *parent)
+    : QWidget(parent), effect_type(particle_type), current_y(y), timer(new QTimer(this)),
+      end_timer(new QTimer(this))
+{
+    load_particle_sprite();
+    objects::set_up_floating_window(*this);
+    const int size = frames.isEmpty() ? EMPTY_SIZE : DISPLAY_SIZE;
+    setGeometry(x, y, size, size);
+    show();
+
+    connect(timer, &QTimer::timeout, this, &ParticleEffect::update_particle);
+    end_timer->setSingleShot(true);
+    end_timer->setInterval(LIFE_TICK_MS);
+    connect(end_timer, &QTimer::timeout, this, &QObject::deleteLater);
+    timer->start(LIFE_TICK_MS);
+}
+
+void ParticleEffect::load_particle_sprite()
+{
+    if (effect_type != QLatin1String("heart"))
+        return;
+    const QString path = config::get_resource_path(HEART_SHEET);
+    if (!QFileInfo(path).isFile()) {
+        print_line(QStringLiteral("Heart sprite not found: %1").arg(HEART_SHEET));
+        return;
+    }
+    const QPixmap sheet(path);
+    if (sheet.isNull()) {
+        print_line(QStringLiteral("Failed to load sprite: %1").arg(HEART_SHEET));
+        return;
+    }
+    const int frame_count = sheet.width() / SHEET_FRAME_SIZE;
+    print_line(QStringLiteral("Loaded heart sprite: %1x%2, %3 frames")
+                   .arg(sheet.width())
+                   .arg(sheet.height())
+                   .arg(frame_count));
+    for (int i = 0; i < frame_count; ++i) {
+        const QPixmap square = sheet.copy(i * SHEET_FRAME_SIZE, 0, SHEET_FRAME_SIZE, SHEET_FRAME_SIZE);
+        frames.append(square.scaled(DISPLAY_SIZE, DISPLAY_SIZE, Qt::KeepAspectRatio, Qt::FastTransformation));
+    }
+    print_line(QStringLiteral("Loaded %1 heart frames").arg(frames.size()));
+}
+
+void ParticleEffect::paintEvent(QPaintEvent *)
+{
+    if (frames.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setOpacity(opacity);
+    painter.drawPixmap(0, 0, frames[frame % frames.size()]);
+}
+
+void ParticleEffect::update_particle()
+{
+    ++frame;
+    current_y -= rise_speed;
+    move(x(), current_y);
+    opacity -= FADE_PER_TICK;
+    if (life_is_over())
+        end_life();
+    else
+        update();
+}
+
+bool ParticleEffect::life_is_over() const
+{
+    // Ten steps of 0.1 leave a trace above zero; the eleventh ends the fade.
+    return opacity <= 0.0 || frame > CYCLES_PER_LIFE * frames.size();
+}
+
+void ParticleEffect::end_life()
+{
+    timer->stop();
+    hide();
+    end_timer->start();
+}
