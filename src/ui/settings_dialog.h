@@ -1,0 +1,40 @@
+// The modal dialog in which the user names the pet and edits the few stored
+// preferences; Save writes them into "preferences.json", Cancel writes nothing.
+#pragma once
+
+#include "persistence/json_file.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QSlider;
+
+class SettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit SettingsDialog(QWidget *parent = nullptr);
+
+    static const QString STYLE_SHEET;
+
+public slots:
+    void save_settings();
+
+private:
+    QWidget *build_name_group();
+    QWidget *build_behavior_group();
+    QWidget *build_display_group();
+    QWidget *build_system_group();
+    QLayout *build_button_row();
+
+    // The record read when the dialog opened; it only seeds the controls.
+    JsonRecord prefs;
+    QLineEdit *name_input = nullptr;
+    QSlider *freq_slider = nullptr;
+    QLabel *freq_label = nullptr;
+    QSlider *speed_slider = nullptr;
+    QLabel *speed_label = nullptr;
+    QCheckBox *enable_particles_check = nullptr;
+    QCheckBox *auto_start_check = nullptr;
+};

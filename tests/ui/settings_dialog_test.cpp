@@ -1,0 +1,167 @@
+#include "ui/settings_dialog.h"
+
+#include "catalogue/config.h"
+#include "persistence/preferences.h"
+#include "support/data_folder.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsDialogTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_support::reset_data_folder();
+        config::ANIMATION_SPEED = config::DEFAULT_ANIMATION_SPEED;
+    }
+    void TearDown() override { config::ANIMATION_SPEED = config::DEFAULT_ANIMATION_SPEED; }
+
+    template <typename Control> static Control *control(const SettingsDialog &dialog, const char *name)
+    {
+        auto *found = dialog.findChild<Control *>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    static QPushButton *button(const SettingsDialog &dialog, const QString &text)
+    {
+        for (QPushButton *candidate : dialog.findChildren<QPushButton *>())
+            if (candidate->text() == text)
+                return candidate;
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+
+    // Runs the dialog modally and presses a button once its loop is running.
+    static int run_and_press(SettingsDialog &dialog, const QString &button_text)
+    {
+        QTimer::singleShot(0, &dialog, [&dialog, button_text] { button(dialog, button_text)->click(); });
+        return dialog.exec();
+    }
+};
+
+TEST_F(SettingsDialogTest, WithoutAPreferencesFileEveryControlShowsItsDefault)
+{
+    SettingsDialog dialog;
+
+    EXPECT_EQ(dialog.windowTitle(), "Pippaloo Settings");
+    EXPECT_TRUE(dialog.isModal());
+    EXPECT_EQ(dialog.minimumWidth(), 450);
+    auto *name = control<QLineEdit>(dialog, "name_input");
+    EXPECT_EQ(name->text(), "");
+    EXPECT_EQ(name->placeholderText(), "Name your pet...");
+    auto *freq = control<QSlider>(dialog, "freq_slider");
+    EXPECT_EQ(freq->minimum(), 1);
+    EXPECT_EQ(freq->maximum(), 10);
+    EXPECT_EQ(freq->value(), 5);
+    EXPECT_EQ(control<QLabel>(dialog, "freq_label")->text(), "5");
+    auto *speed = control<QSlider>(dialog, "speed_slider");
+    EXPECT_EQ(speed->minimum(), 50);
+    EXPECT_EQ(speed->maximum(), 300);
+    EXPECT_EQ(speed->value(), 150);
+    EXPECT_EQ(control<QLabel>(dialog, "speed_label")->text(), "150ms");
+    EXPECT_TRUE(control<QCheckBox>(dialog, "enable_particles_check")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(dialog, "auto_start_check")->isChecked());
+}
+
+TEST_F(SettingsDialogTest, GroupsAndCaptionsReadTopToBottom)
+{
+    SettingsDialog dialog;
+
+    QStringList groups;
+    for (QGroupBox *group : dialog.findChildren<QGroupBox *>())
+        groups << group->title();
+    EXPECT_EQ(groups, QStringList({"Pet Name", "Behavior", "Display", "System"}));
+    EXPECT_EQ(control<QCheckBox>(dialog, "enable_particles_check")->text(),
+              "Enable particle effects (hearts, etc.)");
+    EXPECT_EQ(control<QCheckBox>(dialog, "auto_start_check")->text(), "Start with Windows (requires restart)");
+    EXPECT_EQ(dialog.styleSheet(), SettingsDialog::STYLE_SHEET);
+    EXPECT_TRUE(SettingsDialog::STYLE_SHEET.startsWith("QDialog { background-color: #daf0db;"));
+}
+
+TEST_F(SettingsDialogTest, StoredValuesSeedTheControlsAndWrongTypesFallBack)
+{
+    test_support::write_data_file("preferences.json",
+                                  R"({"pet_name": "Biscuit", "activity_frequency": 8, "animation_speed": "fast",)"
+                                  R"( "enable_particles": false, "auto_start": true})");
+    SettingsDialog dialog;
+
+    EXPECT_EQ(control<QLineEdit>(dialog, "name_input")->text(), "Biscuit");
+    EXPECT_EQ(control<QSlider>(dialog, "freq_slider")->value(), 8);
+    EXPECT_EQ(control<QSlider>(dialog, "speed_slider")->value(), 150);
+    EXPECT_FALSE(control<QCheckBox>(dialog, "enable_particles_check")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>(dialog, "auto_start_check")->isChecked());
+}
+
+TEST_F(SettingsDialogTest, MovingTheSpeedSliderUpdatesItsLabelButStoresNothing)
+{
+    SettingsDialog dialog;
+    control<QSlider>(dialog, "speed_slider")->setValue(200);
+    control<QSlider>(dialog, "freq_slider")->setValue(9);
+
+    EXPECT_EQ(control<QLabel>(dialog, "speed_label")->text(), "200ms");
+    EXPECT_EQ(control<QLabel>(dialog, "freq_label")->text(), "9");
+    EXPECT_TRUE(test_support::read_data_file("preferences.json").isEmpty());
+    EXPECT_EQ(config::ANIMATION_SPEED, 150);
+}
+
+TEST_F(SettingsDialogTest, SaveWritesTheFiveKeysOntoTheRecordStoredAtThatMoment)
+{
+    test_support::write_data_file("preferences.json", R"({"last_pet": "cedar_waxwing", "show_stats": true})");
+    SettingsDialog dialog;
+    control<QLineEdit>(dialog, "name_input")->setText("Pip");
+    control<QSlider>(dialog, "speed_slider")->setValue(220);
+    control<QCheckBox>(dialog, "enable_particles_check")->setChecked(false);
+    // Another window saves its stats while the dialog is open.
+    JsonRecord meanwhile = preferences::load_preferences();
+    meanwhile["pet_stats"] = {{"mochi", {{"hunger", 80}}}};
+    preferences::save_preferences(meanwhile);
+
+    EXPECT_EQ(run_and_press(dialog, "Save"), QDialog::Accepted);
+
+    const JsonRecord stored = preferences::load_preferences();
+    EXPECT_EQ(stored["last_pet"], "cedar_waxwing");
+    EXPECT_EQ(stored["show_stats"], true);
+    EXPECT_EQ(stored["pet_stats"]["mochi"]["hunger"], 80);
+    EXPECT_EQ(stored["pet_name"], "Pip");
+    EXPECT_EQ(stored["activity_frequency"], 5);
+    EXPECT_EQ(stored["animation_speed"], 220);
+    EXPECT_EQ(stored["enable_particles"], false);
+    EXPECT_EQ(stored["auto_start"], false);
+    EXPECT_EQ(config::ANIMATION_SPEED, 220);
+}
+
+TEST_F(SettingsDialogTest, ClearingTheNameStoresAnEmptyName)
+{
+    test_support::write_data_file("preferences.json", R"({"pet_name": "Biscuit"})");
+    SettingsDialog dialog;
+    control<QLineEdit>(dialog, "name_input")->clear();
+
+    run_and_press(dialog, "Save");
+
+    EXPECT_EQ(preferences::load_preferences()["pet_name"], "");
+}
+
+TEST_F(SettingsDialogTest, CancelAfterChangesStoresNothing)
+{
+    const QByteArray before = R"({"last_pet": "mochi", "animation_speed": 100})";
+    test_support::write_data_file("preferences.json", before);
+    SettingsDialog dialog;
+    control<QLineEdit>(dialog, "name_input")->setText("Changed");
+    control<QSlider>(dialog, "speed_slider")->setValue(290);
+
+    EXPECT_EQ(run_and_press(dialog, "Cancel"), QDialog::Rejected);
+
+    EXPECT_EQ(test_support::read_data_file("preferences.json"), before);
+    EXPECT_EQ(config::ANIMATION_SPEED, 150);
+}
+
+} // namespace
