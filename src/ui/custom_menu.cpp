@@ -1,0 +1,72 @@
+#include "custom_menu.h"
+
+#include "atlas_renderers.h"
+
+#include <QPainter>
+
+namespace {
+
+// The menu's own item painting is made transparent: the rows draw themselves.
+const char *const MENU_STYLE = "QMenu { background-color: transparent; border: none; padding: 18px 12px; }"
+                               "QMenu::item { background-color: transparent; padding: 0px; margin: 2px 0px; }"
+                               "QMenu::separator { height: 6px; background-color: transparent; }";
+
+constexpr int FRAME_INSET = 2; // a transparent ring around the frame
+const QColor FRAME_SHADE(200, 200, 200, 150);
+const QColor FALLBACK_BACKGROUND(255, 240, 245);
+
+} // namespace
+
+CustomMenu::CustomMenu(QWidget *parent) : QMenu(parent), ui_sheet_(ui_elements::shared_ui_atlas())
+{
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setStyleSheet(MENU_STYLE);
+}
+
+QWidgetAction *CustomMenu::addProgressionHeader(int level, double xp, double xp_max, int coins)
+{
+    auto *header = new QWidgetAction(this);
+    header->setDefaultWidget(new ProgressionHeaderWidget(level, xp, xp_max, coins));
+    addAction(header);
+    return header;
+}
+
+QAction *CustomMenu::addCustomSeparator()
+{
+    return addSeparator();
+}
+
+CustomMenuItem *CustomMenu::addCustomAction(const QString &text, std::function<void()> callback,
+                                            const QString &icon_name)
+{
+    auto *item = new CustomMenuItem(text, this, icon_name);
+    if (callback)
+        connect(item, &QAction::triggered, this, [callback = std::move(callback)] { callback(); });
+    addAction(item);
+    return item;
+}
+
+void CustomMenu::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (ui_sheet_.isNull()) {
+            painter.fillRect(rect(), FALLBACK_BACKGROUND);
+        } else {
+            const QRect frame = rect().adjusted(FRAME_INSET, FRAME_INSET, -FRAME_INSET, -FRAME_INSET);
+            NineSliceRenderer::draw_nine_slice(painter, ui_sheet_, ui_elements::BORDER_BOX, frame);
+            // Darkens the pastel frame so the light bitmap text stands out.
+            painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+            painter.fillRect(frame, FRAME_SHADE);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+    }
+    QMenu::paintEvent(event);
+}
+
+CustomMenu *create_themed_menu(QWidget *parent, const QString &)
+{
+    return new CustomMenu(parent);
+}
