@@ -5,8 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace json_file {
 
@@ -20,6 +24,10 @@ ReadResult read(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return result;
     const QByteArray bytes = file.readAll();
+    // The parser takes a NUL byte for the end of the text, so a valid start
+    // followed by garbage would pass and the garbage be lost on the next save.
+    if (bytes.contains('\0'))
+        return result;
     JsonRecord parsed = JsonRecord::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object())
         return result;
@@ -55,6 +63,12 @@ QString write(const QString &path, const JsonRecord &record)
         return file.errorString();
     if (file.write(text.data(), qint64(text.size())) != qint64(text.size()))
         return file.errorString();
+    // Qt 5's commit() ignores a failure of its own final flush and renames
+    // the cut-short file over the good one (a full disk does this), so the
+    // flush is made and checked here. Qt only says "Unknown error" then.
+    errno = 0;
+    if (!file.flush())
+        return errno ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
     if (!file.commit())
         return file.errorString();
     return {};
@@ -105,10 +119,21 @@ long long whole(const JsonRecord &object, const char *key, long long fallback)
     const JsonRecord *value = member(object, key);
     if (!value || !value->is_number())
         return fallback;
+    // Out-of-range numbers saturate instead of wrapping round.
+    if (value->is_number_unsigned())
+        return static_cast<long long>(std::min<unsigned long long>(value->get<unsigned long long>(), LLONG_MAX));
     if (value->is_number_integer())
         return value->get<long long>();
     const double result = value->get<double>();
-    return std::isfinite(result) && std::fabs(result) < 9e18 ? static_cast<long long>(result) : fallback;
+    if (!std::isfinite(result))
+        return fallback;
+    constexpr double LIMIT = 9e18;   // just inside the range of long long
+    return static_cast<long long>(std::clamp(result, -LIMIT, LIMIT));
+}
+
+long long count(const JsonRecord &object, const char *key, long long fallback)
+{
+    return std::clamp(whole(object, key, fallback), 0LL, MAX_COUNT);
 }
 
 QString text(const JsonRecord &object, const char *key, const QString &fallback)

@@ -42,6 +42,10 @@ namespace json_value {
 bool boolean(const JsonRecord &object, const char *key, bool fallback);
 double number(const JsonRecord &object, const char *key, double fallback);
 long long whole(const JsonRecord &object, const char *key, long long fallback);
+// A tally (XP, coins, pettings): a negative number reads as 0 and a huge one
+// is capped far below the point where adding to it could overflow.
+constexpr long long MAX_COUNT = 1'000'000'000'000'000;
+long long count(const JsonRecord &object, const char *key, long long fallback);
 QString text(const JsonRecord &object, const char *key, const QString &fallback);
 // The member if it is an object, else an empty object.
 JsonRecord object(const JsonRecord &object, const char *key);

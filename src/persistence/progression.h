@@ -6,6 +6,7 @@
 #include "json_file.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -33,6 +34,9 @@ extern const std::vector<std::pair<int, long long>> LEVEL_REQUIREMENTS;
 extern const std::vector<std::pair<QString, UnlockRequirement>> UNLOCK_REQUIREMENTS;
 const UnlockRequirement *find_unlock_requirement(const QString &id);
 
+// The user's progression in memory, shared by every handle in the process.
+struct ProgressionState;
+
 class ProgressionSystem {
 public:
     explicit ProgressionSystem(std::optional<QString> pet_type = std::nullopt);
@@ -55,5 +59,13 @@ public:
     void load_progression();
     void save_progression() const;
 
+    // Lets go of the process-wide state, so the next handle built reads the
+    // file again (tests start each case from the disk). Handles that still
+    // exist keep the state they hold.
+    static void forget_loaded_state();
+
     std::optional<QString> pet_type;
+
+private:
+    std::shared_ptr<ProgressionState> state_;
 };

@@ -1,0 +1,252 @@
+#include "persistence/pet_stats.h"
+#include "persistence/preferences.h"
+#include "persistence_test.h"
+
+#include <optional>
+
+using test_support::read_data_file;
+using test_support::write_data_file;
+
+namespace {
+
+class PetStatsTest : public PersistenceTest {
+protected:
+    JsonRecord saved_entry(const char *pet_id) { return read_json("preferences.json")["pet_stats"][pet_id]; }
+};
+
+TEST_F(PetStatsTest, NewPetTypeStartsFullAndUntouched)
+{
+    const PetStats stats("mochi");
+    EXPECT_EQ(stats.pet_id, "mochi");
+    EXPECT_EQ(stats.hunger, 100);
+    EXPECT_EQ(stats.happiness, 100);
+    EXPECT_EQ(stats.energy, 100);
+    EXPECT_EQ(stats.last_update, clock.now);
+    EXPECT_EQ(stats.last_pet_time, 0);
+    EXPECT_EQ(stats.last_feed_time, 0);
+    EXPECT_EQ(stats.pet_count, 0);
+}
+
+TEST_F(PetStatsTest, SavedEntryIsLoadedAndWrongTypedMembersReadAsDefaults)
+{
+    write_data_file("preferences.json", R"({"pet_stats": {
+        "crow": {"hunger": "full", "happiness": 42.5, "energy": [1], "last_pet_time": null,
+                 "last_feed_time": 1234.5, "pet_count": -3},
+        "mochi": {"hunger": 150, "pet_count": 7.9}}})");
+
+    const PetStats crow("crow");
+    EXPECT_EQ(crow.hunger, 100);
+    EXPECT_EQ(crow.happiness, 42.5);
+    EXPECT_EQ(crow.energy, 100);
+    EXPECT_EQ(crow.last_pet_time, 0);
+    EXPECT_EQ(crow.last_feed_time, 1234.5);
+    EXPECT_EQ(crow.pet_count, 0);
+
+    const PetStats mochi("mochi");
+    EXPECT_EQ(mochi.hunger, 150) << "stored values are taken as they stand";
+    EXPECT_EQ(mochi.pet_count, 7);
+}
+
+TEST_F(PetStatsTest, PetStatsThatIsNotAnObjectReadsAsEmptyAndIsReplacedOnSave)
+{
+    write_data_file("preferences.json", R"({"last_pet": "crow", "pet_stats": "oops"})");
+    PetStats stats("crow");
+    EXPECT_EQ(stats.hunger, 100);
+    ASSERT_TRUE(stats.pet());
+    EXPECT_EQ(read_json("preferences.json")["last_pet"], "crow");
+    EXPECT_EQ(saved_entry("crow")["pet_count"], 1);
+}
+
+TEST_F(PetStatsTest, SaveWritesSixMembersInOrderAndKeepsEverythingElse)
+{
+    write_data_file("preferences.json",
+                    R"({"pet_name": "Bo", "pet_stats": {"crow": {"hunger": 1}, "mochi": {"x": 1}}})");
+    PetStats stats("mochi");
+    stats.hunger = 55.25;
+    stats.pet_count = 4;
+    stats.last_feed_time = 99.5;
+    stats.save();
+
+    EXPECT_EQ(read_data_file("preferences.json").toStdString(), "{\n"
+                                                                "  \"pet_name\": \"Bo\",\n"
+                                                                "  \"pet_stats\": {\n"
+                                                                "    \"crow\": {\n"
+                                                                "      \"hunger\": 1\n"
+                                                                "    },\n"
+                                                                "    \"mochi\": {\n"
+                                                                "      \"hunger\": 55.25,\n"
+                                                                "      \"happiness\": 100.0,\n"
+                                                                "      \"energy\": 100.0,\n"
+                                                                "      \"last_pet_time\": 0.0,\n"
+                                                                "      \"last_feed_time\": 99.5,\n"
+                                                                "      \"pet_count\": 4\n"
+                                                                "    }\n"
+                                                                "  }\n"
+                                                                "}");
+}
+
+TEST_F(PetStatsTest, UpdateStepsOnlyAfterMoreThanAMinute)
+{
+    PetStats stats("mochi");
+    clock.now += 59.9;
+    stats.update();
+    EXPECT_EQ(stats.hunger, 100);
+    EXPECT_EQ(stats.energy, 100);
+    EXPECT_TRUE(read_data_file("preferences.json").isEmpty()) << "no step, no save";
+
+    clock.now += 0.2;
+    stats.update();
+    EXPECT_DOUBLE_EQ(stats.hunger, 99.5);
+    EXPECT_DOUBLE_EQ(stats.energy, 99.7);
+    EXPECT_EQ(stats.happiness, 100);
+    EXPECT_EQ(stats.last_update, clock.now);
+    EXPECT_DOUBLE_EQ(saved_entry("mochi")["hunger"].get<double>(), 99.5);
+}
+
+TEST_F(PetStatsTest, OneStepPerCallHoweverLongTheGap)
+{
+    PetStats stats("mochi");
+    clock.now += 3600;
+    stats.update();
+    stats.update();
+    EXPECT_DOUBLE_EQ(stats.hunger, 99.5);
+    EXPECT_DOUBLE_EQ(stats.energy, 99.7);
+}
+
+TEST_F(PetStatsTest, StepClampsAtZeroAndLiftsHappinessOnlyBelowEighty)
+{
+    PetStats stats("mochi");
+    stats.hunger = 0.3;
+    stats.energy = 0.1;
+    stats.happiness = 79.9;
+    const auto step = [&] {
+        clock.now += 60.1;
+        stats.update();
+    };
+
+    step();
+    EXPECT_EQ(stats.hunger, 0);
+    EXPECT_EQ(stats.energy, 0);
+    EXPECT_NEAR(stats.happiness, 80.1, 1e-9);
+    step();
+    EXPECT_NEAR(stats.happiness, 80.1, 1e-9);
+
+    stats.happiness = 80;
+    step();
+    EXPECT_EQ(stats.happiness, 80);
+}
+
+TEST_F(PetStatsTest, FeedingHasAFiveSecondCoolDownAndCapsAtHundred)
+{
+    PetStats stats("mochi");
+    stats.hunger = 85;
+    stats.happiness = 50;
+    ASSERT_TRUE(stats.feed());
+    EXPECT_EQ(stats.hunger, 100);
+    EXPECT_EQ(stats.happiness, 60);
+    EXPECT_EQ(stats.last_feed_time, clock.now);
+
+    stats.hunger = 10;
+    clock.now += 4.9;
+    EXPECT_FALSE(stats.feed());
+    EXPECT_EQ(stats.hunger, 10);
+    EXPECT_EQ(saved_entry("mochi")["hunger"], 100.0) << "a refused feeding saves nothing";
+
+    clock.now += 0.1;
+    EXPECT_TRUE(stats.feed());
+    EXPECT_EQ(stats.hunger, 40);
+}
+
+TEST_F(PetStatsTest, FeedingStampSurvivesARestart)
+{
+    ASSERT_TRUE(PetStats("mochi").feed());
+    clock.now += 3;
+    PetStats after_restart("mochi");
+    EXPECT_FALSE(after_restart.feed());
+    clock.now += 2;
+    EXPECT_TRUE(after_restart.feed());
+}
+
+TEST_F(PetStatsTest, PettingHasATwoSecondCoolDownAndCountsOnlyAcceptedPats)
+{
+    PetStats stats("mochi");
+    stats.happiness = 50;
+    ASSERT_TRUE(stats.pet());
+    EXPECT_EQ(stats.happiness, 65);
+    EXPECT_EQ(stats.pet_count, 1);
+
+    clock.now += 1.5;
+    EXPECT_FALSE(stats.pet());
+    EXPECT_EQ(stats.pet_count, 1);
+    EXPECT_EQ(stats.happiness, 65);
+
+    clock.now += 0.5;
+    EXPECT_TRUE(stats.pet());
+    EXPECT_EQ(stats.pet_count, 2);
+    EXPECT_EQ(stats.happiness, 80);
+    EXPECT_EQ(saved_entry("mochi")["pet_count"], 2);
+}
+
+TEST_F(PetStatsTest, PlayNeedsTwentyEnergy)
+{
+    PetStats stats("mochi");
+    stats.energy = 20;
+    stats.happiness = 50;
+    ASSERT_TRUE(stats.play());
+    EXPECT_EQ(stats.energy, 5);
+    EXPECT_EQ(stats.happiness, 70);
+    EXPECT_EQ(saved_entry("mochi")["energy"], 5.0);
+
+    stats.energy = 19.5;
+    EXPECT_FALSE(stats.play());
+    EXPECT_EQ(stats.energy, 19.5);
+    EXPECT_EQ(stats.happiness, 70);
+    EXPECT_EQ(saved_entry("mochi")["energy"], 5.0) << "a refused play saves nothing";
+}
+
+TEST_F(PetStatsTest, RestAddsTenEnergyUpToHundred)
+{
+    PetStats stats("mochi");
+    stats.energy = 95;
+    stats.rest();
+    EXPECT_EQ(stats.energy, 100);
+    EXPECT_EQ(saved_entry("mochi")["energy"], 100.0);
+}
+
+TEST_F(PetStatsTest, MoodModifierFollowsNeedsBeforeFeelings)
+{
+    struct Row {
+        double hunger, energy, happiness;
+        std::optional<QString> mood;
+    };
+    const Row rows[] = {
+        {15, 100, 95, "starving"},  {19.9, 100, 95, "starving"}, {20, 100, 95, "hungry"},
+        {35, 10, 95, "hungry"},     {39.9, 100, 50, "hungry"},   {40, 100, 50, std::nullopt},
+        {50, 25, 95, "tired"},      {50, 29.9, 50, "tired"},     {50, 30, 50, std::nullopt},
+        {50, 50, 95, "ecstatic"},   {50, 50, 90, "content"},     {50, 50, 75, "content"},
+        {50, 50, 70, std::nullopt}, {50, 50, 50, std::nullopt},  {50, 50, 30, std::nullopt},
+        {50, 50, 25, "sad"},
+    };
+    PetStats stats("mochi");
+    for (const Row &row : rows) {
+        stats.hunger = row.hunger;
+        stats.energy = row.energy;
+        stats.happiness = row.happiness;
+        EXPECT_EQ(stats.get_mood_modifier(), row.mood)
+            << "hunger " << row.hunger << ", energy " << row.energy << ", happiness " << row.happiness;
+    }
+}
+
+TEST_F(PetStatsTest, StatsOfOneTypeDoNotTouchAnother)
+{
+    PetStats mochi("mochi");
+    PetStats crow("crow");
+    mochi.hunger = 10;
+    ASSERT_TRUE(crow.feed());
+    ASSERT_TRUE(mochi.pet());
+    EXPECT_EQ(saved_entry("crow")["hunger"], 100.0);
+    EXPECT_EQ(saved_entry("mochi")["hunger"], 10.0);
+    EXPECT_EQ(PetStats("mochi").hunger, 10);
+}
+
+} // namespace
