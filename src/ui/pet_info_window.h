@@ -1,0 +1,85 @@
+// A small themed card that shows the current pet type's picture, the pet's
+// name in the bitmap font and its happiness and hunger bars; it floats above
+// other windows, can be dragged, repaints every second and closes on a right
+// click or Escape.
+#pragma once
+
+#include "persistence/json_file.h"
+
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+class PetHost;
+
+// Where everything lies on the card: the face is the atlas's info box
+// enlarged four times, so every place is a box pixel times four.
+namespace info_card {
+
+constexpr int SCALE = 4;
+constexpr QRect BOX_IN_ATLAS{1, 4, 77, 25};
+constexpr QSize CARD_SIZE{77 * SCALE, 25 * SCALE};
+constexpr QRect PICTURE_AREA{12, 12, 80, 76};
+constexpr QRect HAPPINESS_BAR{108, 12, 192, 12};
+constexpr QRect HUNGER_BAR{108, 36, 192, 12};
+constexpr QRect NAME_AREA{108, 64, 136, 28};
+constexpr QPoint OFFSET_FROM_POINTER{10, 10};
+
+// The painted parts of one bar; a part with nothing to paint is a null rect.
+struct StatBarBands {
+    QRect upper; // the top third of the filled part
+    QRect lower; // the rest of the filled part
+    QRect empty; // the grey remainder
+};
+StatBarBands stat_bar_bands(int x, int y, int width, int height, double value);
+
+// The chosen letter scale and the top-left corner of the name's first glyph.
+struct NamePlacement {
+    int scale = 4;
+    QPoint top_left;
+};
+NamePlacement place_name(const QString &name, const QRect &area);
+
+// The "pet_name" preference when set, else the current type's catalogue
+// name, else its key in capitals.
+QString pet_display_name(const JsonRecord &preferences);
+
+} // namespace info_card
+
+class PetInfoWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit PetInfoWindow(PetHost &pet, QWidget *parent = nullptr);
+
+    void draw_stat_bar(QPainter &painter, int x, int y, int width, int height, double value,
+                       const QString &stat_type) const;
+    void draw_pet_name(QPainter &painter, int x, int y, int width, int height) const;
+
+    bool has_box() const { return !box_sprite.isNull(); }
+    bool has_pet_icon() const { return !pet_icon.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void load_sprites();
+    void load_pet_icon();
+    void init_ui();
+
+    PetHost &pet;
+    QPixmap atlas;
+    QString atlas_error; // why the atlas could not be used, for every repaint that needs it
+    QPixmap box_sprite;  // already enlarged to the card's size
+    QPixmap pet_icon;    // already enlarged to fit the picture area
+    bool dragging = false;
+    QPoint drag_position;
+    QTimer update_timer;
+};
