@@ -1,0 +1,132 @@
+// Birds fly instead of falling: to a random point of their screen or to a
+// perch on a window, four pixels per axis and tick with a small bob, and hold
+// a perched pose wherever the flight ends.
+#include "behavior_manager.h"
+
+#include "catalogue/sprite_manager.h"
+#include "diagnostics.h"
+#include "pet_host.h"
+#include "platform/seams.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using behavior::debug_line;
+
+namespace {
+
+constexpr int FLIGHT_STEP = 4;
+constexpr int DEAD_ZONE = 5; // no step on an axis this close or closer
+constexpr int ARRIVAL = 10;
+constexpr int FLIGHT_TIME_LIMIT = 5000;
+constexpr int BOB_PERIOD = 100; // milliseconds per half-wave of the bob
+
+// Random targets: the upper band for 40 % of flights, the middle and lower for 30 % each.
+constexpr double UPPER_BAND_SHARE = 0.4;
+constexpr double MIDDLE_BAND_LIMIT = 0.7;
+constexpr int TOP_MARGIN = 50;
+constexpr int BOTTOM_MARGIN = 100;
+constexpr int LEFT_MARGIN = 50;
+constexpr int RIGHT_MARGIN = 100;
+
+const QString FLY = QStringLiteral("fly");
+
+} // namespace
+
+void BehaviorManager::start_flying()
+{
+    if (!can_fly) {
+        debug_line(QStringLiteral("Cannot fly: animal_type=%1, can_fly=false").arg(animal_type));
+        return;
+    }
+    if (animal_type != QLatin1String("bird")) {
+        debug_line(QStringLiteral("Only birds can fly, not %1").arg(animal_type));
+        return;
+    }
+    const QRect screen = home_screen(pet.pet_geometry().x());
+    // The screen's height alone, its top offset not added.
+    const int height = screen.height();
+    const double band = platform::random().fraction();
+    if (band < UPPER_BAND_SHARE)
+        target_y = draw_whole(TOP_MARGIN, height / 3);
+    else if (band < MIDDLE_BAND_LIMIT)
+        target_y = draw_whole(height / 3, 2 * height / 3);
+    else
+        target_y = draw_whole(2 * height / 3, height - BOTTOM_MARGIN);
+    target_x = draw_whole(screen.x() + LEFT_MARGIN, screen.x() + screen.width() - RIGHT_MARGIN);
+
+    is_flying = true;
+    state = QStringLiteral("flying");
+    flight_timer = 0;
+    pet.sprite_manager().set_animation(FLY, true);
+    debug_line(QStringLiteral("🐦 Bird taking flight! Target: (%1, %2)").arg(*target_x).arg(*target_y));
+}
+
+void BehaviorManager::fly_to_perch(const Perch &perch)
+{
+    if (!can_fly)
+        return;
+    target_x = perch.x;
+    target_y = perch.y;
+    is_flying = true;
+    state = QStringLiteral("flying");
+    flight_timer = 0;
+    pet.sprite_manager().set_animation(FLY, true);
+    const QString title = perch.window ? perch.window->title.left(30) : QStringLiteral("Unknown");
+    debug_line(
+        QStringLiteral("🐦 Bird flying to perch at (%1, %2) on: %3").arg(*target_x).arg(*target_y).arg(title));
+}
+
+void BehaviorManager::update_flying()
+{
+    if (!is_flying)
+        return;
+    flight_timer += TICK_MS;
+    if (!target_x || !target_y)
+        return;
+
+    const QRect geometry = pet.pet_geometry();
+    int x = geometry.x();
+    int y = geometry.y();
+    const int dx = std::abs(x - *target_x);
+    const int dy = std::abs(y - *target_y);
+    if ((dx < ARRIVAL && dy < ARRIVAL) || flight_timer > FLIGHT_TIME_LIMIT) {
+        stop_flying();
+        return;
+    }
+    if (dx > DEAD_ZONE) {
+        // In flight a bird faces the other way than on foot.
+        const bool right = x < *target_x;
+        x += right ? FLIGHT_STEP : -FLIGHT_STEP;
+        pet.sprite_manager().set_flipped(right);
+    }
+    if (dy > DEAD_ZONE) {
+        const int bob = (flight_timer / BOB_PERIOD) % 2 == 0 ? 1 : -1;
+        y += (y < *target_y ? FLIGHT_STEP : -FLIGHT_STEP) + bob;
+    }
+    pet.move_pet(x, y);
+}
+
+void BehaviorManager::stop_flying()
+{
+    is_flying = false;
+    flight_timer = 0;
+    target_x.reset();
+    target_y.reset();
+    // Nothing makes a bird fall: it stays where the flight ended, in mid-air too.
+    take_perch_pose();
+    debug_line(QStringLiteral("🐦 Bird perched!"));
+}
+
+void BehaviorManager::take_perch_pose()
+{
+    state = QStringLiteral("idle");
+    current_activity.reset();
+    SpriteManager &sprite = pet.sprite_manager();
+    const QString idle = QStringLiteral("idle");
+    sprite.set_animation(idle, false);
+    // Hold the last idle frame: a non-looping animation does not step past it.
+    const auto record = sprite.loaded_animations.find(idle);
+    if (record != sprite.loaded_animations.end() && record->second.type == AnimationRecord::Type::Frames)
+        sprite.current_frame = std::max(0, record->second.frame_count - 1);
+}

@@ -1,0 +1,106 @@
+// The life of one pet, advanced once per 50 ms tick: moods and the time of
+// day, reactions to items and the cursor, gravity or flight, the choice and
+// timing of activities, walks, and the desktop's bounds. One class, its
+// operations split over the behavior_*.cpp files by concern.
+#pragma once
+
+#include "environment/screen_environment.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class PetHost;
+
+class BehaviorManager {
+public:
+    // Every engine time advances by this much per call of update().
+    static constexpr int TICK_MS = 50;
+
+    // Reads the pet type from the configuration; starts nothing.
+    explicit BehaviorManager(PetHost &pet);
+    BehaviorManager(const BehaviorManager &) = delete;
+    BehaviorManager &operator=(const BehaviorManager &) = delete;
+
+    // One behaviour tick.
+    void update();
+
+    // Moods, time of day and the activity record (behavior_core.cpp).
+    void update_mood();
+    void apply_time_based_behavior();
+    void trigger_mood_animation();
+    // False, with nothing changed, when the pet type lacks the animation.
+    bool start_activity(const QString &activity_name, int duration, bool loop = true);
+    void update_activity();
+    void end_activity();
+    void stop_all_activities();
+
+    // Standing, falling and staying on the desktop (behavior_ground.cpp).
+    void update_screen_geometry();
+    bool is_on_ground() const;
+    void apply_gravity();
+    void check_screen_bounds();
+
+    // What an idle pet does next, per species (behavior_choosers.cpp).
+    void update_activities();
+    void update_cat_activities(double choice, const QStringList &available_anims);
+    void update_horse_activities(double choice, const QStringList &available_anims);
+    void update_cow_activities(double choice, const QStringList &available_anims);
+    void update_bird_activities(double choice, const QStringList &available_anims);
+
+    // Walks along the ground and towards window edges (behavior_walking.cpp).
+    void start_wandering();
+    void jump_to_surface(const Surface &surface);
+    void update_walking_activity();
+
+    // Birds (behavior_flying.cpp).
+    void start_flying();
+    void fly_to_perch(const Perch &perch);
+    void update_flying();
+    void stop_flying();
+
+    // The cursor and the pet's desktop items (behavior_reactions.cpp).
+    void check_cursor_interaction();
+    void check_item_interactions();
+
+    PetHost &pet;
+    QString state = QStringLiteral("idle");  // "idle", "activity", "walk" or "flying"
+    std::optional<QString> current_activity; // an animation name, or "walk"
+    int activity_timer = 0;                  // milliseconds
+    int activity_duration = 0;
+    int wander_timer = 0;
+    int cursor_interaction_timer = 0;
+    std::optional<int> target_x; // where the window's top-left corner is headed
+    std::optional<int> target_y;
+    ScreenEnvironment environment;
+    QString animal_type; // "cat", "horse", "cow" or "bird"
+    bool can_fly = false;
+    bool is_flying = false;
+    int flight_timer = 0;
+    QString current_mood;
+    QStringList moods;
+    std::vector<double> mood_weights; // one per entry of moods
+    int mood_timer = 0;
+    int mood_duration = 0;
+    int min_x = 0; // horizontal bounds of the virtual desktop
+    int max_x = 0;
+    // Ticks until a toy play may pay its reward again.
+    int toy_reward_cooldown = 0;
+
+private:
+    // A uniform whole number from low to high; a range that a small screen
+    // has squeezed empty collapses to the point halfway between its ends.
+    static int draw_whole(int low, int high);
+    static bool animation_available(const QString &name);
+
+    // The first screen whose columns hold x, if any.
+    static std::optional<QRect> screen_spanning(int x);
+    // The screen a walk or flight starting at x plans on: the one under x, else screen 0.
+    static QRect home_screen(int x);
+
+    void take_perch_pose();
+    void show_walk_animation();
+    void start_toy_walk(int toy_center_x);
+};

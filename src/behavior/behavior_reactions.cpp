@@ -1,0 +1,144 @@
+// The pet notices what is around it: it turns to a cursor that lingers near
+// it, sleeps in a bed, plays with a toy (and earns XP and coins), eats, and
+// walks towards a toy it sees from afar when it is in the mood to play.
+#include "behavior_manager.h"
+
+#include "catalogue/sprite_manager.h"
+#include "diagnostics.h"
+#include "objects/desktop_item.h"
+#include "persistence/progression.h"
+#include "pet_host.h"
+#include "platform/seams.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+using behavior::debug_line;
+
+namespace {
+
+constexpr double CURSOR_DISTANCE = 150.0;
+constexpr int CURSOR_DWELL = 800; // milliseconds before the pet turns
+constexpr double REACH = 60.0;    // an item this close, centre to centre, gets a reaction
+constexpr double TOY_SIGHT = 300.0;
+constexpr int TOY_OFFSET = 50; // a toy more than this far to the side is walked to
+constexpr int BED_LIFT = 5;    // the pet lies this far above the bed's bottom
+constexpr int SLEEP_DURATION = 8000;
+constexpr int PLAY_DURATION = 3000;
+constexpr int EAT_DURATION = 5000;
+constexpr int TOY_XP = 10;
+constexpr int TOY_COINS = 10;
+// A pet earns from its toys at most once in this many ticks (3 s), so a play
+// that keeps being replaced or restarted cannot mint XP and coins.
+constexpr int TOY_REWARD_COOLDOWN_TICKS = 3000 / BehaviorManager::TICK_MS;
+
+QPoint center_of(const QRect &rect)
+{
+    return {rect.x() + rect.width() / 2, rect.y() + rect.height() / 2};
+}
+
+double distance_between(const QPoint &a, const QPoint &b)
+{
+    return std::hypot(double(a.x() - b.x()), double(a.y() - b.y()));
+}
+
+QRect geometry_of(const DesktopItem &item)
+{
+    return {item.x(), item.y(), item.width(), item.height()};
+}
+
+} // namespace
+
+void BehaviorManager::check_cursor_interaction()
+{
+    const QPoint cursor = platform::desktop().cursor_pos();
+    const QPoint center = center_of(pet.pet_geometry());
+    const double distance = distance_between(cursor, center);
+    if (distance >= CURSOR_DISTANCE || state != QLatin1String("idle")) {
+        cursor_interaction_timer = 0;
+        return;
+    }
+    cursor_interaction_timer += TICK_MS;
+    if (cursor_interaction_timer <= CURSOR_DWELL)
+        return;
+    pet.sprite_manager().set_flipped(cursor.x() < center.x());
+    debug_line(QStringLiteral("👀 Looking at cursor (distance: %1px, state: %2)").arg(int(distance)).arg(state));
+    cursor_interaction_timer = 0;
+}
+
+// A reaction fires only when the pet has the reaction's animation: one it
+// lacks would be refused on every tick, and the bed would pull the pet into
+// itself, or the food reset its mood, over and over.
+void BehaviorManager::check_item_interactions()
+{
+    if (toy_reward_cooldown > 0)
+        --toy_reward_cooldown;
+    const std::vector<DesktopItem *> items = pet.items();
+    if (items.empty())
+        return;
+
+    const QRect pet_rect = pet.pet_geometry();
+    const QPoint center = center_of(pet_rect);
+    const DesktopItem *nearest_toy = nullptr;
+    double nearest_toy_distance = std::numeric_limits<double>::infinity();
+
+    for (const DesktopItem *item : items) {
+        if (!item || !item->isVisible())
+            continue;
+        const QRect item_rect = geometry_of(*item);
+        const double distance = distance_between(center, center_of(item_rect));
+        const bool toy = item->item_type == QLatin1String("toy");
+        if (toy && distance < nearest_toy_distance) {
+            nearest_toy = item;
+            nearest_toy_distance = distance;
+        }
+        if (distance >= REACH)
+            continue;
+
+        if (item->item_type == QLatin1String("bed")) {
+            // A bed in reach takes no other rule, whether or not the pet lies down.
+            if (current_activity != QLatin1String("sleep") && state != QLatin1String("activity") &&
+                animation_available(QStringLiteral("sleep"))) {
+                debug_line(QStringLiteral("🛏️ Cat found bed! Going to sleep..."));
+                pet.move_pet(item_rect.x() + (item_rect.width() - pet_rect.width()) / 2,
+                             item_rect.y() + item_rect.height() - pet_rect.height() - BED_LIFT);
+                start_activity(QStringLiteral("sleep"), SLEEP_DURATION);
+                current_mood = QStringLiteral("sleepy");
+            }
+        } else if (toy) {
+            if ((state == QLatin1String("idle") || current_activity == QLatin1String("walk")) &&
+                animation_available(QStringLiteral("excited"))) {
+                const bool pays = toy_reward_cooldown == 0;
+                if (pays)
+                    debug_line(QStringLiteral("🎾 Pet playing with toy! +10 XP, +10 coins"));
+                start_activity(QStringLiteral("excited"), PLAY_DURATION);
+                current_mood = QStringLiteral("playful");
+                if (pays) {
+                    toy_reward_cooldown = TOY_REWARD_COOLDOWN_TICKS;
+                    ProgressionSystem &progression = pet.progression();
+                    const bool level_rose = progression.add_xp(TOY_XP);
+                    progression.add_coins(TOY_COINS);
+                    if (level_rose)
+                        pet.show_notification(QStringLiteral("Level Up!"),
+                                              QStringLiteral("Reached level %1!").arg(progression.level()));
+                }
+            }
+        } else if (item->item_type == QLatin1String("food")) {
+            if (current_activity != QLatin1String("eating") && state == QLatin1String("idle") &&
+                animation_available(QStringLiteral("eating"))) {
+                debug_line(QStringLiteral("🍖 Cat found food! Eating..."));
+                start_activity(QStringLiteral("eating"), EAT_DURATION);
+                current_mood = QStringLiteral("happy");
+            }
+        }
+    }
+
+    const bool in_the_mood = current_mood == QLatin1String("playful") || current_mood == QLatin1String("happy");
+    if (!nearest_toy || nearest_toy_distance >= TOY_SIGHT || !in_the_mood || state != QLatin1String("idle") ||
+        current_activity)
+        return;
+    const int toy_center_x = nearest_toy->x() + nearest_toy->width() / 2;
+    if (std::abs(center.x() - toy_center_x) > TOY_OFFSET)
+        start_toy_walk(toy_center_x);
+}

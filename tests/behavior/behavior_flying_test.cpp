@@ -1,0 +1,215 @@
+#include "engine_fixture.h"
+
+namespace {
+
+// Answers every whole-number draw with the low end and keeps the ranges asked.
+class RangeRecorder final : public platform::RandomSource {
+public:
+    RangeRecorder() : guard_(*this) {}
+    double fraction() override { return fractions.empty() ? 0.99 : take_fraction(); }
+    int between(int low, int high) override
+    {
+        ranges.emplace_back(low, high);
+        return low;
+    }
+
+    std::deque<double> fractions;
+    std::vector<std::pair<int, int>> ranges;
+
+private:
+    double take_fraction()
+    {
+        const double value = fractions.front();
+        fractions.pop_front();
+        return value;
+    }
+    platform::ScopedSeam<platform::RandomSource> guard_;
+};
+
+class FlyingTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        make_engine("crow", QRect(500, 500, 64, 64));
+    }
+
+    void fly_to(int x, int y)
+    {
+        Perch perch;
+        perch.type = QStringLiteral("corner");
+        perch.x = x;
+        perch.y = y;
+        engine->fly_to_perch(perch);
+    }
+};
+
+TEST_F(FlyingTest, RandomFlightTargetsOneOfThreeBandsOfTheScreen)
+{
+    struct Row {
+        double band_draw;
+        std::pair<int, int> y_range;
+    };
+    const std::vector<Row> rows = {
+        {0.0, {50, 360}}, {0.3999, {50, 360}}, {0.4, {360, 720}}, {0.6999, {360, 720}}, {0.7, {720, 980}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.band_draw);
+        RangeRecorder recorder;
+        recorder.fractions = {row.band_draw};
+        engine->start_flying();
+        EXPECT_EQ(recorder.ranges, (std::vector<std::pair<int, int>>{row.y_range, {50, 1820}}));
+        EXPECT_EQ(engine->target_y, row.y_range.first);
+        EXPECT_EQ(engine->target_x, 50);
+        EXPECT_TRUE(engine->is_flying);
+        EXPECT_EQ(engine->state, "flying");
+        EXPECT_EQ(sprite().current_animation, "fly");
+    }
+}
+
+TEST_F(FlyingTest, BirdOnASmallScreenAimsAtTheMiddleOfEmptyRanges)
+{
+    desktop.screens = {QRect(0, 0, 120, 200)};
+    pet->geometry.moveTo(10, 10);
+    RangeRecorder recorder;
+    recorder.fractions = {0.9}; // the lower band: 133 to 100, empty
+    engine->start_flying();
+    EXPECT_TRUE(recorder.ranges.empty());
+    EXPECT_EQ(engine->target_y, 117); // halfway, rounded towards the lower end
+    EXPECT_EQ(engine->target_x, 35);  // 50 to 20, empty
+    EXPECT_TRUE(engine->is_flying);
+}
+
+TEST_F(FlyingTest, FlightStepsFourPixelsAndLandsWithinTen)
+{
+    fly_to(540, 500);
+    for (int i = 0; i < 8; ++i)
+        engine->update_flying();
+    EXPECT_EQ(pet->geometry.topLeft(), QPoint(532, 500));
+    EXPECT_TRUE(engine->is_flying);
+    EXPECT_TRUE(sprite().flipped); // facing right in flight
+
+    engine->update_flying(); // dx = 8
+    EXPECT_FALSE(engine->is_flying);
+    EXPECT_EQ(pet->geometry.topLeft(), QPoint(532, 500));
+    EXPECT_EQ(engine->state, "idle");
+    EXPECT_FALSE(engine->target_x.has_value());
+    EXPECT_FALSE(engine->target_y.has_value());
+    EXPECT_EQ(engine->flight_timer, 0);
+}
+
+TEST_F(FlyingTest, FlightEndsInMidAirOnThe101stTick)
+{
+    fly_to(1500, 500);
+    for (int i = 0; i < 100; ++i)
+        engine->update_flying();
+    EXPECT_TRUE(engine->is_flying);
+    EXPECT_EQ(pet->geometry.x(), 900);
+
+    engine->update_flying(); // flight_timer 5050
+    EXPECT_FALSE(engine->is_flying);
+    EXPECT_EQ(pet->geometry.x(), 900);
+
+    // Nothing makes a bird fall, and the ground holds no bird.
+    engine->update();
+    EXPECT_EQ(pet->geometry.topLeft(), QPoint(900, 500));
+}
+
+TEST_F(FlyingTest, VerticalStepsCarryTheBob)
+{
+    struct Row {
+        const char *name;
+        int target_y;
+        std::vector<int> steps;
+    };
+    const std::vector<Row> rows = {
+        {"descending", 900, {5, 3, 3, 5, 5, 3, 3}},
+        {"climbing", 100, {-3, -5, -5, -3, -3, -5, -5}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        pet->geometry.moveTo(500, 500);
+        fly_to(500, row.target_y);
+        std::vector<int> steps;
+        for (std::size_t i = 0; i < row.steps.size(); ++i) {
+            const int before = pet->geometry.y();
+            engine->update_flying();
+            steps.push_back(pet->geometry.y() - before);
+        }
+        EXPECT_EQ(steps, row.steps);
+        EXPECT_EQ(pet->geometry.x(), 500); // no side step in the dead zone
+    }
+}
+
+TEST_F(FlyingTest, SmallDropAlongsideASideStepStillMovesDown)
+{
+    fly_to(520, 507);
+    engine->update_flying();
+    EXPECT_EQ(pet->geometry.topLeft(), QPoint(504, 505));
+}
+
+TEST_F(FlyingTest, PerchPoseHoldsTheLastIdleFrame)
+{
+    fly_to(500, 500);
+    engine->update_flying();
+    EXPECT_FALSE(engine->is_flying);
+    EXPECT_EQ(sprite().current_animation, "idle");
+    EXPECT_FALSE(sprite().animation_loop);
+    EXPECT_EQ(sprite().current_frame, 3);
+    sprite().next_frame();
+    EXPECT_EQ(sprite().current_frame, 3);
+
+    engine->start_activity("squawk", 2000);
+    EXPECT_TRUE(sprite().animation_loop);
+}
+
+TEST_F(FlyingTest, PerchFlightGoesToThePerchCorner)
+{
+    desktop.screens = {QRect(0, 0, 1920, 1080)};
+    fakes::FakeWindowLister lister;
+    lister.windows = {{1, true, QRect(100, 200, 800, 600), QStringLiteral("Editor")}};
+    for (int i = 0; i < 40; ++i)
+        engine->environment.scan_environment();
+    engine->fly_to_perch(engine->environment.perches[1]); // top-right
+    EXPECT_EQ(engine->target_x, 880);
+    EXPECT_EQ(engine->target_y, 200);
+}
+
+TEST(FlyingOnFoot, PetsThatCannotFlyDoNotTakeOff)
+{
+    fakes::FakeDesktop desktop;
+    fakes::ScriptedRandom random;
+    ASSERT_TRUE(config::switch_cat_type("black_cat"));
+    FakePet pet(QRect(1000, 934, 96, 96));
+    BehaviorManager engine(pet);
+    Perch perch;
+    perch.x = 10;
+    perch.y = 10;
+    engine.fly_to_perch(perch);
+    engine.start_flying();
+    EXPECT_FALSE(engine.is_flying);
+    EXPECT_EQ(engine.state, "idle");
+    EXPECT_FALSE(engine.target_x.has_value());
+    EXPECT_FALSE(engine.target_y.has_value());
+}
+
+TEST_F(FlyingTest, DiagnosticLines)
+{
+    config::DEBUG_MODE = true;
+    WindowInfo window;
+    window.title = QStringLiteral("A window whose title runs on and on");
+    Perch perch{QStringLiteral("corner"), 500, 500, window, QStringLiteral("top-left")};
+    random.fractions = {0.0};
+    testing::internal::CaptureStdout();
+    engine->start_flying();
+    engine->fly_to_perch(perch);
+    engine->update_flying();
+    fly_to(500, 500);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "🐦 Bird taking flight! Target: (50, 50)\n"
+              "🐦 Bird flying to perch at (500, 500) on: A window whose title runs on a\n"
+              "🐦 Bird perched!\n"
+              "🐦 Bird flying to perch at (500, 500) on: Unknown\n");
+}
+
+} // namespace

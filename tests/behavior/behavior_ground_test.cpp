@@ -1,0 +1,143 @@
+#include "engine_fixture.h"
+
+namespace {
+
+using GroundTest = EngineTest;
+
+const QRect PRIMARY(0, 0, 1920, 1080);
+
+TEST_F(GroundTest, DroppedPetFallsZeroOneOneTwoTwoThreeThreeAndLandsExactly)
+{
+    make_engine("black_cat", QRect(500, 0, 96, 96));
+    std::vector<int> steps;
+    for (int i = 0; i < 7; ++i) {
+        const int before = pet->geometry.y();
+        engine->apply_gravity();
+        steps.push_back(pet->geometry.y() - before);
+    }
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 1, 2, 2, 3, 3}));
+    EXPECT_DOUBLE_EQ(pet->velocity, 3.5); // the fraction carries over
+
+    for (int i = 0; i < 200 && pet->velocity != 0.0; ++i)
+        engine->apply_gravity();
+    EXPECT_EQ(pet->geometry.bottom() + 1, 1030); // bottom edge on the ground line
+    EXPECT_EQ(pet->velocity, 0.0);
+    EXPECT_TRUE(engine->is_on_ground());
+    engine->apply_gravity();
+    EXPECT_EQ(pet->geometry.y(), 934);
+}
+
+TEST_F(GroundTest, GroundSurfaceCatchesAFallingPetAfterTheFirstScan)
+{
+    make_engine("black_cat", QRect(500, 900, 96, 96)); // bottom 996
+    for (int i = 0; i < 40; ++i)
+        engine->environment.scan_environment();
+    for (int i = 0; i < 100 && !engine->is_on_ground(); ++i)
+        engine->apply_gravity();
+    const int bottom = pet->geometry.y() + 96;
+    EXPECT_GE(bottom, 1011);
+    EXPECT_LE(bottom, 1029);
+}
+
+TEST_F(GroundTest, DesktopBoundsSpanEveryScreenAndAlwaysHoldZero)
+{
+    struct Row {
+        const char *name;
+        std::vector<QRect> screens;
+        int min_x, max_x;
+    };
+    const std::vector<Row> rows = {
+        {"one screen", {PRIMARY}, 0, 1920},
+        {"two side by side", {PRIMARY, QRect(1920, 0, 1280, 1024)}, 0, 3200},
+        {"one left of the primary", {PRIMARY, QRect(-1280, 0, 1280, 1024)}, -1280, 1920},
+        {"a single screen at x 100", {QRect(100, 0, 1920, 1080)}, 0, 2020},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        desktop.screens = row.screens;
+        make_engine("black_cat");
+        EXPECT_EQ(engine->min_x, row.min_x);
+        EXPECT_EQ(engine->max_x, row.max_x);
+    }
+}
+
+// Where a pet ends a tick: its left edge picks the screen; the fall uses the
+// screen's height as a line, the bounds its real bottom.
+TEST_F(GroundTest, PetSettlesByTheScreenUnderItsLeftEdge)
+{
+    struct Row {
+        const char *name;
+        std::vector<QRect> screens;
+        QPoint start;
+        QPoint end;
+    };
+    const std::vector<Row> rows = {
+        {"resting on the primary", {PRIMARY}, {1000, 934}, {1000, 934}},
+        {"resting on a shorter second screen", {PRIMARY, QRect(1920, 0, 1280, 1024)}, {2000, 878}, {2000, 878}},
+        {"stacked above and listed first: held at bottom -50",
+         {QRect(0, -1080, 1920, 1080), PRIMARY},
+         {500, -146},
+         {500, -146}},
+        {"dragged onto the lower of two stacked screens",
+         {PRIMARY, QRect(0, 1080, 1920, 1080)},
+         {500, 1500},
+         {500, 934}},
+        {"below its screen's lowest place", {PRIMARY}, {500, 1000}, {500, 934}},
+        {"above its screen's top", {PRIMARY}, {500, -200}, {500, 0}},
+        {"past the left and the bottom at once", {PRIMARY}, {-50, 1500}, {0, 934}},
+        {"past the right edge", {PRIMARY}, {1900, 934}, {1824, 934}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        desktop.screens = row.screens;
+        make_engine("black_cat", QRect(row.start, QSize(96, 96)));
+        engine->apply_gravity();
+        engine->check_screen_bounds();
+        EXPECT_EQ(pet->geometry.topLeft(), row.end);
+    }
+}
+
+TEST_F(GroundTest, OverAGapBetweenScreensThePetKeepsFalling)
+{
+    desktop.screens = {QRect(0, 0, 1000, 1000), QRect(2000, 0, 1000, 1000)};
+    make_engine("black_cat", QRect(1500, 2000, 96, 96));
+    for (int i = 0; i < 10; ++i) {
+        engine->apply_gravity();
+        engine->check_screen_bounds();
+    }
+    EXPECT_GT(pet->geometry.y(), 2000);
+    EXPECT_FALSE(engine->is_on_ground());
+
+    pet->geometry.moveLeft(2100); // dragged back over a screen
+    engine->check_screen_bounds();
+    EXPECT_EQ(pet->geometry.topLeft(), QPoint(2100, 854));
+}
+
+TEST_F(GroundTest, WalkRunningIntoTheDesktopEdgeEndsThere)
+{
+    make_engine("black_cat", QRect(1830, 934, 96, 96));
+    engine->start_activity("walk", 10000);
+    engine->target_x = 2500;
+    engine->target_y = 700;
+    engine->check_screen_bounds();
+
+    EXPECT_EQ(pet->geometry.x(), 1824);
+    EXPECT_EQ(engine->state, "idle");
+    EXPECT_FALSE(engine->current_activity.has_value());
+    EXPECT_FALSE(engine->target_x.has_value());
+    EXPECT_EQ(engine->target_y, 700);
+    EXPECT_EQ(sprite().current_animation, "idle");
+}
+
+TEST_F(GroundTest, OtherActivitiesSurviveTheEdge)
+{
+    make_engine("black_cat", QRect(1830, 934, 96, 96));
+    engine->start_activity("sleep", 10000);
+    engine->target_x = 2500;
+    engine->check_screen_bounds();
+    EXPECT_EQ(pet->geometry.x(), 1824);
+    EXPECT_EQ(engine->current_activity, "sleep");
+    EXPECT_EQ(engine->target_x, 2500);
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// A plain pet for the behaviour engine, and a fixture that builds the two for
+// a pet type with scripted time, randomness and screens.
+#pragma once
+
+#include "behavior/behavior_manager.h"
+#include "behavior/pet_host.h"
+#include "catalogue/config.h"
+#include "catalogue/sprite_manager.h"
+#include "objects/desktop_item.h"
+#include "persistence/pet_stats.h"
+#include "persistence/progression.h"
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class FakePet final : public PetHost {
+public:
+    explicit FakePet(QRect geometry) : geometry(geometry) {}
+
+    QRect pet_geometry() const override { return geometry; }
+    void move_pet(int x, int y) override { geometry.moveTo(x, y); }
+    double velocity_y() const override { return velocity; }
+    void set_velocity_y(double value) override { velocity = value; }
+    SpriteManager &sprite_manager() override { return sprites; }
+    PetStats &stats() override { return pet_stats; }
+    ProgressionSystem &progression() override { return progression_state; }
+    std::vector<DesktopItem *> items() const override
+    {
+        std::vector<DesktopItem *> list;
+        for (const auto &item : owned_items)
+            list.push_back(item.get());
+        return list;
+    }
+    void show_notification(const QString &title, const QString &message) override
+    {
+        notifications.emplace_back(title, message);
+    }
+
+    // Replaces whatever the sprite files gave with frame animations of these lengths.
+    void give_animations(const std::vector<std::pair<QString, int>> &frame_counts)
+    {
+        sprites.loaded_animations.clear();
+        for (const auto &[name, count] : frame_counts) {
+            AnimationRecord &record = sprites.loaded_animations[name];
+            record.type = AnimationRecord::Type::Frames;
+            record.frames.resize(std::size_t(count));
+            record.frame_count = count;
+        }
+        sprites.current_animation = config::IDLE_ANIMATION_NAME;
+        sprites.current_frame = 0;
+    }
+
+    // An item of the given side at (x, y), shown unless hidden.
+    DesktopItem &add_item(const QString &type, QRect rect, bool visible = true)
+    {
+        // No such picture: the item draws its placeholder.
+        owned_items.push_back(std::make_unique<DesktopItem>(QStringLiteral("no/such/item.png"), type, 16));
+        DesktopItem &item = *owned_items.back();
+        item.setFixedSize(rect.size());
+        item.move(rect.topLeft());
+        item.setVisible(visible);
+        return item;
+    }
+
+    QRect geometry;
+    double velocity = 0.0;
+    SpriteManager sprites;
+    PetStats pet_stats{QStringLiteral("test_pet")};
+    ProgressionSystem progression_state;
+    std::vector<std::unique_ptr<DesktopItem>> owned_items;
+    std::vector<std::pair<QString, QString>> notifications;
+};
+
+// Scripted seams first, so the engine is built against them.
+class EngineTest : public testing::Test {
+protected:
+    static constexpr int TICK = BehaviorManager::TICK_MS;
+
+    void SetUp() override { config::DEBUG_MODE = false; }
+    void TearDown() override { config::DEBUG_MODE = false; }
+
+    // Switches the configuration to `type` and builds a pet standing on the
+    // ground of a 1920 by 1080 screen, and its engine. The engine's first mood
+    // lasts long enough to stay out of a test's way unless the test says so.
+    // The pet has four frames of every animation of its type, whatever
+    // pictures lie on the disk.
+    void make_engine(const QString &type, QRect geometry = QRect(1000, 934, 96, 96))
+    {
+        ASSERT_TRUE(config::switch_cat_type(type));
+        engine.reset();
+        pet = std::make_unique<FakePet>(geometry);
+        std::vector<std::pair<QString, int>> animations;
+        for (const QString &name : config::ANIMATION_FILES.keys())
+            animations.emplace_back(name, 4);
+        pet->give_animations(animations);
+        engine = std::make_unique<BehaviorManager>(*pet);
+        engine->mood_duration = 1'000'000;
+    }
+
+    // Runs whole ticks until `done` holds, at most `limit` ticks; gives the
+    // number of ticks run.
+    template <typename Done> int tick_until(Done done, int limit)
+    {
+        int ticks = 0;
+        while (!done() && ticks < limit) {
+            engine->update();
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    SpriteManager &sprite() { return pet->sprites; }
+
+    fakes::FakeClock clock;
+    fakes::ScriptedRandom random;
+    fakes::FakeDesktop desktop;
+    std::unique_ptr<FakePet> pet;
+    std::unique_ptr<BehaviorManager> engine;
+};
