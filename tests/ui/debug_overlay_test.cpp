@@ -1,0 +1,197 @@
+#include "ui/debug_overlay.h"
+
+#include "behavior/behavior_manager.h"
+#include "behavior/pet_host.h"
+#include "catalogue/config.h"
+#include "support/fakes.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+// The overlay reads only where the pet window is.
+class PlacedPet final : public PetHost {
+public:
+    QRect pet_geometry() const override { return geometry; }
+    void move_pet(int x, int y) override { geometry.moveTo(x, y); }
+    double velocity_y() const override { return 0; }
+    void set_velocity_y(double) override {}
+    SpriteManager &sprite_manager() override { throw std::logic_error("not drawn by the overlay"); }
+    PetStats &stats() override { throw std::logic_error("not read by the overlay"); }
+    ProgressionSystem &progression() override { throw std::logic_error("not read by the overlay"); }
+    std::vector<DesktopItem *> items() const override { return {}; }
+    void show_notification(const QString &, const QString &) override {}
+
+    QRect geometry{400, 300, 96, 96};
+};
+
+Surface surface(const char *type, int x, int y, int width, std::optional<QString> title = std::nullopt)
+{
+    Surface made{type, x, y, width, 10, std::nullopt};
+    if (title) {
+        WindowInfo window;
+        window.title = *title;
+        made.window = window;
+    }
+    return made;
+}
+
+debug_view::EngineView view_with_target(std::optional<int> x, std::optional<int> y)
+{
+    return {QRect(400, 300, 96, 96), "walk", true, x, y};
+}
+
+class DebugOverlayTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        config::CURRENT_CAT_TYPE = "mochi";
+        config::DEBUG_MODE = true;
+    }
+    void TearDown() override { config::DEBUG_MODE = false; }
+
+    static QImage canvas()
+    {
+        QImage image(1280, 720, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        return image;
+    }
+    QImage painted(const debug_view::EngineView &view)
+    {
+        QImage image = canvas();
+        QPainter painter(&image);
+        debug_view::paint(painter, environment, view);
+        return image;
+    }
+
+    fakes::FakeDesktop desktop;
+    fakes::ScriptedRandom random;
+    bool quiet = false;
+    ScreenEnvironment environment{quiet};
+};
+
+struct TargetCase {
+    const char *name;
+    std::optional<int> target_x;
+    std::optional<int> target_y;
+    std::optional<QPoint> marker;
+    std::optional<QString> text_line;
+};
+
+TEST_F(DebugOverlayTest, TargetIsShownOnlyForANonZeroX)
+{
+    const std::optional<QPoint> none;
+    const std::optional<QString> no_line;
+    const TargetCase cases[] = {
+        {"absent", std::nullopt, std::nullopt, none, no_line},
+        {"x of 0 means no target", 0, 250, none, no_line},
+        {"absent y: the pet's top edge", 700, std::nullopt, QPoint(700, 300), QString("Target: (700, N/A)")},
+        {"y of 0: the pet's top edge", 700, 0, QPoint(700, 300), QString("Target: (700, N/A)")},
+        {"both set", 700, 250, QPoint(700, 250), QString("Target: (700, 250)")},
+        {"negative x counts", -40, 250, QPoint(-40, 250), QString("Target: (-40, 250)")},
+    };
+    for (const TargetCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        const debug_view::EngineView view = view_with_target(row.target_x, row.target_y);
+        EXPECT_EQ(debug_view::target_point(view), row.marker);
+        const QStringList lines = debug_view::status_lines(environment, view);
+        ASSERT_EQ(lines.size(), row.text_line ? 4 : 3);
+        if (row.text_line) {
+            EXPECT_EQ(lines[3], *row.text_line);
+        }
+    }
+}
+
+TEST_F(DebugOverlayTest, StatusLinesCountTheScanAndDescribeThePet)
+{
+    EXPECT_EQ(debug_view::status_lines(environment, {QRect(400, 300, 96, 96), "idle", false, {}, {}}),
+              QStringList(
+                  {"Surfaces: 0 | Perches: 0", "Pet: (400, 300) Bottom: 396", "State: idle | On Ground: False"}));
+
+    environment.surfaces = {surface("ground", 0, 980, 1920)};
+    environment.perches = {Perch{"corner", 10, 20, std::nullopt, "top-left"}};
+    EXPECT_EQ(debug_view::status_lines(environment, {QRect(-5, 884, 64, 64), "flying", true, {}, {}}),
+              QStringList(
+                  {"Surfaces: 1 | Perches: 1", "Pet: (-5, 884) Bottom: 948", "State: flying | On Ground: True"}));
+}
+
+TEST_F(DebugOverlayTest, WindowLabelsAreCutToTwentyCharacters)
+{
+    EXPECT_EQ(debug_view::surface_label(surface("window_top", 0, 0, 10, QString("Terminal"))),
+              QString("Terminal"));
+    EXPECT_EQ(debug_view::surface_label(surface("window_top", 0, 0, 10, QString("A very long window title here"))),
+              QString("A very long window t"));
+    EXPECT_EQ(debug_view::surface_label(surface("window_top", 0, 0, 10, QString(""))), std::nullopt);
+    EXPECT_EQ(debug_view::surface_label(surface("window_top", 0, 0, 10)), QString("Window"));
+}
+
+TEST_F(DebugOverlayTest, PaintsSurfacesPerchesTargetAndPetMarkersInTheirColours)
+{
+    environment.surfaces = {
+        surface("ground", 0, 600, 1280), surface("window_top", 800, 200, 300, QString("Editor")),
+        surface("window_bottom", 800, 500, 300, QString("Editor")), surface("roof", 100, 650, 300)};
+    environment.perches = {Perch{"corner", 200, 100, std::nullopt, "top-left"}};
+    const QImage image = painted(view_with_target(900, 400));
+
+    const auto colour_at = [&image](int x, int y) { return image.pixelColor(x, y); };
+    EXPECT_EQ(colour_at(640, 600), QColor(0, 255, 0, 150));           // ground
+    EXPECT_EQ(colour_at(1000, 200), QColor(0, 150, 255, 200));        // window top
+    EXPECT_EQ(colour_at(1000, 500).rgb(), QColor(0, 255, 255).rgb()); // window bottom
+    EXPECT_EQ(colour_at(250, 650).alpha(), 0);                        // unknown kinds are not drawn
+    EXPECT_EQ(colour_at(200, 95), QColor(255, 200, 0, 255));          // top of the corner perch's circle
+    EXPECT_EQ(colour_at(900 + 14, 400), QColor(255, 0, 0, 255));      // the target's cross
+    EXPECT_EQ(colour_at(400 + 9, 300), QColor(255, 0, 255, 255));     // the cross on the pet's corner
+    EXPECT_EQ(colour_at(400 + 90, 396), QColor(255, 100, 255, 255));  // the pet's bottom edge
+}
+
+TEST_F(DebugOverlayTest, AZeroTargetDrawsNoMarker)
+{
+    const QImage image = painted(view_with_target(0, 400));
+
+    for (const QPoint spot : {QPoint(0, 400), QPoint(14, 400), QPoint(0, 414)})
+        EXPECT_EQ(image.pixelColor(spot).alpha(), 0) << spot.x() << "," << spot.y();
+}
+
+TEST_F(DebugOverlayTest, OverlayCoversThePrimaryScreenAndLetsClicksThrough)
+{
+    desktop.screens = {QRect(0, 0, 1280, 720), QRect(1280, 0, 800, 600)};
+    PlacedPet pet;
+    BehaviorManager engine(pet);
+    DebugOverlay overlay(engine);
+
+    EXPECT_TRUE(overlay.isVisible());
+    EXPECT_EQ(overlay.geometry(), QRect(0, 0, 1280, 720));
+    EXPECT_TRUE(overlay.windowFlags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(overlay.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(overlay.testAttribute(Qt::WA_TranslucentBackground));
+    overlay.close();
+    EXPECT_FALSE(overlay.isVisible());
+}
+
+TEST_F(DebugOverlayTest, DrawsNothingWhileDebuggingIsOffAndFollowsAReplacedEngine)
+{
+    desktop.screens = {QRect(0, 0, 1280, 720)};
+    PlacedPet pet;
+    auto engine = std::make_unique<BehaviorManager>(pet);
+    DebugOverlay overlay(*engine);
+    const auto render = [&overlay] {
+        QImage image = canvas();
+        overlay.render(&image);
+        return image;
+    };
+
+    config::DEBUG_MODE = false;
+    EXPECT_EQ(render(), canvas());
+
+    config::DEBUG_MODE = true;
+    auto replacement = std::make_unique<BehaviorManager>(pet);
+    replacement->target_x = 900;
+    overlay.set_behavior_manager(*replacement);
+    engine.reset();
+    EXPECT_EQ(render().pixelColor(900 + 14, 300), QColor(255, 0, 0, 255));
+}
+
+} // namespace
