@@ -1,0 +1,133 @@
+// Care actions and their rewards: passive income, petting, feeding, hearts,
+// the stats overlay and the double-click reaction.
+#include "pippaloo.h"
+
+#include "catalogue/config.h"
+#include "catalogue/sprite_manager.h"
+#include "objects/particle_effect.h"
+#include "persistence/pet_stats.h"
+#include "persistence/preferences.h"
+#include "persistence/progression.h"
+#include "platform/seams.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+struct Reward {
+    int xp;
+    int coins;
+};
+constexpr Reward PASSIVE_REWARD{2, 4};
+constexpr Reward PAT_REWARD{15, 20};
+constexpr Reward FEED_REWARD{25, 32};
+
+constexpr int HAPPY_MS = 1000;
+constexpr int EATING_MS = 2000;
+constexpr int FEED_HEART_DELAY_MS = 1000;
+
+struct OverlayRow {
+    double PetStats::*stat;
+    QColor colour;
+};
+const OverlayRow OVERLAY_ROWS[] = {
+    {&PetStats::hunger, QColor(255, 165, 0)},
+    {&PetStats::happiness, QColor(255, 105, 180)},
+    {&PetStats::energy, QColor(100, 200, 100)},
+};
+constexpr int BAR_X = 5;
+constexpr int BAR_TOP = 5;
+constexpr int BAR_SPACING = 6;
+constexpr int BAR_WIDTH = 40;
+constexpr int BAR_HEIGHT = 4;
+
+bool particles_enabled_in_preferences()
+{
+    return json_value::boolean(preferences::load_preferences(), "enable_particles", true);
+}
+
+} // namespace
+
+void Pippaloo::level_up_notice(bool level_rose)
+{
+    if (level_rose)
+        show_notification("Level Up!", QString("Now Level %1!").arg(progression_->level()));
+}
+
+void Pippaloo::reward(int xp, int coins)
+{
+    const bool level_rose = progression_->add_xp(xp);
+    progression_->add_coins(coins);
+    level_up_notice(level_rose);
+}
+
+void Pippaloo::passive_progression_gain() { reward(PASSIVE_REWARD.xp, PASSIVE_REWARD.coins); }
+
+void Pippaloo::play_then_idle(const QString &animation, int milliseconds)
+{
+    if (!config::ANIMATION_FILES.contains(animation))
+        return;
+    sprite_manager_->set_animation(animation);
+    // Acts on whichever sprite manager the window has when it fires.
+    QTimer::singleShot(milliseconds, this, [this] { sprite_manager_->set_animation(config::IDLE_ANIMATION_NAME); });
+}
+
+void Pippaloo::pet_animal()
+{
+    if (!stats_->pet())
+        return;
+    reward(PAT_REWARD.xp, PAT_REWARD.coins);
+    play_then_idle("happy", HAPPY_MS);
+    if (particles_enabled_in_preferences())
+        spawn_particle("heart");
+}
+
+void Pippaloo::feed_pet()
+{
+    if (!stats_->feed())
+        return;
+    reward(FEED_REWARD.xp, FEED_REWARD.coins);
+    play_then_idle("eating", EATING_MS);
+    if (particles_enabled_in_preferences())
+        QTimer::singleShot(FEED_HEART_DELAY_MS, this, [this] { spawn_particle("heart"); });
+}
+
+void Pippaloo::spawn_particle(const QString &particle_type)
+{
+    if (!enable_particles_)
+        return;
+    particles_.push_back(new ParticleEffect(x() + width() / 2, y() + height() / 4, particle_type));
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const QPointer<ParticleEffect> &particle) {
+                                        return !particle || particle->isHidden() || !particle->isVisible();
+                                    }),
+                     particles_.end());
+}
+
+void Pippaloo::draw_stats_overlay(QPainter &painter)
+{
+    int row = 0;
+    for (const OverlayRow &overlay : OVERLAY_ROWS) {
+        const int y = BAR_TOP + BAR_SPACING * row++;
+        painter.fillRect(BAR_X, y, BAR_WIDTH, BAR_HEIGHT, QColor(50, 50, 50, 150));
+        const int fill = int((*stats_).*overlay.stat / 100.0 * BAR_WIDTH);
+        if (fill > 0)
+            painter.fillRect(BAR_X, y, fill, BAR_HEIGHT, overlay.colour);
+    }
+}
+
+void Pippaloo::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    static const std::vector<QString> reactions{"excited", "dance", "surprised"};
+    const QString reaction = platform::random().pick(reactions);
+    // The release that follows a double-click sets "idle" at once; the window
+    // holds the reaction through that release (see mouseReleaseEvent).
+    sprite_manager_->set_animation(reaction, false,
+                                   [this] { sprite_manager_->set_animation(config::IDLE_ANIMATION_NAME); });
+    double_click_reaction_ = config::ANIMATION_FILES.contains(reaction);
+    event->accept();
+}

@@ -1,0 +1,251 @@
+// The context menu of a pet: header, care rows, the item and pet trees with
+// their locked rows and purchases, settings and the info card.
+#include "pippaloo.h"
+
+#include "catalogue/config.h"
+#include "persistence/preferences.h"
+#include "persistence/progression.h"
+#include "platform/seams.h"
+#include "ui/custom_menu.h"
+#include "ui/pet_info_window.h"
+#include "ui/settings_dialog.h"
+
+#include <QDialog>
+#include <cstdio>
+#include <exception>
+#include <functional>
+
+namespace {
+
+const QString MENU_THEME = QStringLiteral("pink_soft");
+constexpr long long MIN_ANIMATION_SPEED = 50;
+constexpr long long MAX_ANIMATION_SPEED = 300;
+
+struct Row {
+    const char *id;
+    const char *label;
+};
+
+const Row TOYS[] = {{"BlueBall-Sheet.png", "Blue Ball"},     {"PinkBall-Sheet.png", "Pink Ball"},
+                    {"OrangeBall-Sheet.png", "Orange Ball"}, {"Mouse-Sheet.png", "Mouse Toy"},
+                    {"CatToy.png", "Cat Toy"}};
+using PetRows = std::vector<std::pair<QString, QString>>;
+const char *const BED_COLOURS[] = {"Pink", "Blue", "Purple", "Red", "Green", "Brown"};
+const PetRows BASIC_CATS = {{"black_cat", "Black Cat"},
+                          {"brown_cat", "Brown Cat"},
+                          {"siamese", "Siamese"},
+                          {"white_cat", "White Cat"},
+                          {"classical_cat_black", "Classical Cat"}};
+const PetRows SPECIAL_CATS = {{"tiger_cat", "Tiger Cat"},
+                            {"three_color_cat", "Three Color Cat"},
+                            {"christmas_cat", "Christmas Cat"},
+                            {"egypt_cat", "Egypt Cat"},
+                            {"demonic_cat", "Demonic Cat"},
+                            {"batman_cat_black", "Batman Cat Black"},
+                            {"batman_cat_blue", "Batman Cat Blue"}};
+const PetRows HORSES = {{"farm_horse", "Farm Horse"}};
+const PetRows COWS = {{"brown_cow", "Brown Cow"},
+                    {"black_cow_0", "Black Cow"},
+                    {"black_cow_1", "Black Cow Alt"},
+                    {"white_cow", "White Cow"},
+                    {"white_cow_alt", "White Cow Alt"},
+                    {"spotted_cow_pink", "Pink Spotted Cow"},
+                    {"spotted_cow_dark", "Dark Spotted Cow"}};
+const PetRows BIRDS = {{"blue_jay", "Blue Jay"},         {"cardinal", "Cardinal"},
+                     {"cedar_waxwing", "Cedar Waxwing"}, {"chickadee", "Chickadee"},
+                     {"crow", "Crow"},                 {"house_finch", "House Finch"},
+                     {"hummingbird", "Hummingbird"},   {"magpie", "Magpie"},
+                     {"red_robin", "Red Robin"},       {"stellers_jay", "Stellers Jay"},
+                     {"white_dove", "White Dove"},     {"wood_thrush", "Wood Thrush"}};
+
+void print_line(const QString &line)
+{
+    std::printf("%s\n", qUtf8Printable(line));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+CustomMenu *Pippaloo::new_menu() { return create_themed_menu(this, MENU_THEME); }
+
+void Pippaloo::run_menu(CustomMenu *menu, const QPoint &position)
+{
+    // A chosen row runs only after its menu has closed, so a submenu opened
+    // from it replaces its parent instead of stacking on it.
+    pending_menu_choice_ = nullptr;
+    menu->exec(position);
+    menu->deleteLater();
+    if (auto choice = std::exchange(pending_menu_choice_, nullptr))
+        choice();
+}
+
+std::function<void()> Pippaloo::after_menu(std::function<void()> action)
+{
+    return [this, action = std::move(action)] { pending_menu_choice_ = action; };
+}
+
+void Pippaloo::show_context_menu(const QPoint &global_position)
+{
+    CustomMenu *menu = new_menu();
+    const long long needed = progression_->get_xp_for_next_level();
+    const long long xp = progression_->xp();
+    menu->addProgressionHeader(progression_->level(), xp, needed > 0 ? xp + needed : xp, progression_->coins());
+    menu->addCustomSeparator();
+    menu->addCustomAction("📊 Pet Info", after_menu([this] { show_pet_info(); }), "home");
+    menu->addCustomSeparator();
+    menu->addCustomAction("🍖 Feed Pet", after_menu([this] { feed_pet(); }));
+    menu->addCustomSeparator();
+    menu->addCustomAction("Spawn Item", after_menu([this] { show_items_menu(); }));
+    menu->addCustomSeparator();
+    menu->addCustomAction("Switch Pet", after_menu([this] { show_pet_menu(); }));
+    menu->addCustomSeparator();
+    menu->addCustomAction("➕ Spawn Another Pet", after_menu([this] { spawn_companion_pet(); }), "plus");
+    menu->addCustomAction("⚙️ Settings", after_menu([this] { show_settings(); }), "settings");
+    menu->addCustomSeparator();
+    menu->addCustomAction("❌ Close This Pet", after_menu([this] { close_application(); }), "x");
+    run_menu(menu, global_position);
+}
+
+void Pippaloo::run_submenu(const std::function<void(CustomMenu *)> &fill)
+{
+    CustomMenu *menu = new_menu();
+    fill(menu);
+    run_menu(menu, platform::desktop().cursor_pos());
+}
+
+void Pippaloo::show_items_menu()
+{
+    run_submenu([this](CustomMenu *menu) {
+        menu->addCustomAction("Toys", after_menu([this] { show_toys_menu(); }));
+        menu->addCustomAction("Beds", after_menu([this] { show_beds_menu(); }));
+    });
+}
+
+void Pippaloo::show_toys_menu()
+{
+    run_submenu([this](CustomMenu *menu) {
+        for (const Row &toy : TOYS)
+            add_item_to_menu(menu, toy.label, toy.id, "toy", "CatToys");
+    });
+}
+
+void Pippaloo::show_beds_menu()
+{
+    run_submenu([this](CustomMenu *menu) {
+        for (const char *colour : BED_COLOURS)
+            add_item_to_menu(menu, QString("%1 Bed").arg(colour), QString("CatBed%1.png").arg(colour), "bed",
+                             "Beds");
+    });
+}
+
+void Pippaloo::show_pet_menu()
+{
+    run_submenu([this](CustomMenu *menu) {
+        menu->addCustomAction("Cats", after_menu([this] { show_cats_menu(); }));
+        menu->addCustomAction("Horses", after_menu([this] { show_horses_menu(); }));
+        menu->addCustomAction("Cows", after_menu([this] { show_cows_menu(); }));
+        menu->addCustomAction("Birds", after_menu([this] { show_birds_menu(); }));
+    });
+}
+
+void Pippaloo::show_cats_menu()
+{
+    run_submenu([this](CustomMenu *menu) {
+        add_pet_to_menu(menu, "mochi", "Mochi");
+        menu->addCustomSeparator();
+        menu->addCustomAction("Basic Cats", after_menu([this] { show_basic_cats(); }));
+        menu->addCustomAction("Special Cats", after_menu([this] { show_special_cats(); }));
+    });
+}
+
+void Pippaloo::show_basic_cats() { show_pet_rows(BASIC_CATS); }
+void Pippaloo::show_special_cats() { show_pet_rows(SPECIAL_CATS); }
+void Pippaloo::show_horses_menu() { show_pet_rows(HORSES); }
+void Pippaloo::show_cows_menu() { show_pet_rows(COWS); }
+void Pippaloo::show_birds_menu() { show_pet_rows(BIRDS); }
+
+void Pippaloo::show_pet_rows(const std::vector<std::pair<QString, QString>> &pets)
+{
+    run_submenu([this, &pets](CustomMenu *menu) {
+        for (const auto &[pet_id, pet_name] : pets)
+            add_pet_to_menu(menu, pet_id, pet_name);
+    });
+}
+
+void Pippaloo::add_item_to_menu(CustomMenu *menu, const QString &display_name, const QString &item_id,
+                                const QString &kind, const QString &subfolder)
+{
+    const std::optional<UnlockInfo> info = progression_->get_unlock_info(item_id);
+    if (info && !info->is_unlocked) {
+        auto *row = new LockedItemAction(display_name, info->level_req, info->coin_cost, info->can_afford, menu);
+        menu->addAction(row);
+        if (info->can_afford)
+            connect(row, &QAction::triggered, this,
+                    after_menu([=] { try_unlock_and_spawn(item_id, display_name, kind, subfolder); }));
+        return;
+    }
+    menu->addCustomAction(display_name, after_menu([=] { spawn_item(item_id, kind, subfolder); }));
+}
+
+void Pippaloo::try_unlock_and_spawn(const QString &item_id, const QString &display_name, const QString &kind,
+                                    const QString &subfolder)
+{
+    if (!progression_->unlock_with_coins(item_id)) {
+        show_notification("Not enough coins", "Need more coins to unlock " + display_name);
+        return;
+    }
+    show_notification("Unlocked!", display_name + " unlocked!");
+    spawn_item(item_id, kind, subfolder);
+}
+
+void Pippaloo::add_pet_to_menu(CustomMenu *menu, const QString &pet_id, const QString &pet_name)
+{
+    const QString marker = config::CURRENT_CAT_TYPE == pet_id ? QStringLiteral(" ✓") : QString();
+    const std::optional<UnlockInfo> info = progression_->get_unlock_info(pet_id);
+    if (info && !info->is_unlocked) {
+        auto *row = new LockedPetAction(pet_name, info->level_req, info->coin_cost, info->can_afford, menu);
+        menu->addAction(row);
+        if (info->can_afford)
+            connect(row, &QAction::triggered, this, after_menu([=] { try_unlock_pet(pet_id, pet_name); }));
+        return;
+    }
+    menu->addCustomAction(pet_name + marker, after_menu([=] { change_cat(pet_id); }));
+}
+
+void Pippaloo::try_unlock_pet(const QString &pet_id, const QString &pet_name)
+{
+    if (!progression_->unlock_with_coins(pet_id)) {
+        show_notification("Not enough coins", "Need more coins to unlock " + pet_name);
+        return;
+    }
+    show_notification("Unlocked!", pet_name + " unlocked!");
+    change_cat(pet_id);
+}
+
+void Pippaloo::show_settings()
+{
+    SettingsDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const JsonRecord preferences = preferences::load_preferences();
+    show_stats_ = json_value::boolean(preferences, "show_stats", false);
+    enable_particles_ = json_value::boolean(preferences, "enable_particles", true);
+    // A hand-edited speed of 0 would spin the timer; keep it in the dialog's range.
+    animation_timer_.setInterval(int(qBound<long long>(
+        MIN_ANIMATION_SPEED, json_value::whole(preferences, "animation_speed", config::DEFAULT_ANIMATION_SPEED),
+        MAX_ANIMATION_SPEED)));
+    painted_frame_ = -1;   // the overlay may have been switched
+}
+
+void Pippaloo::show_pet_info()
+{
+    print_line("show_pet_info called");
+    try {
+        info_window_ = std::make_unique<PetInfoWindow>(*this);
+        info_window_->show();
+        print_line("Pet info window created and shown");
+    } catch (const std::exception &error) {
+        print_line(QString("Error showing pet info: ") + error.what());
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+}

@@ -1,0 +1,106 @@
+// What changes the desktop: switching the animal, opening a companion pet and
+// putting a toy or bed beside the pet.
+#include "pippaloo.h"
+
+#include "behavior/behavior_manager.h"
+#include "catalogue/config.h"
+#include "catalogue/sprite_manager.h"
+#include "objects/desktop_item.h"
+#include "ui/debug_overlay.h"
+#include "persistence/progression.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+const QString ITEMS_FOLDER = QStringLiteral("sprites/Cat/CatMegaBundle/Mochi/CatItems");
+constexpr QPoint COMPANION_OFFSET{100, 50};
+constexpr int ITEM_GAP = 10;
+
+void print_line(const QString &line)
+{
+    std::printf("%s\n", qUtf8Printable(line));
+    std::fflush(stdout);
+}
+
+struct ItemShape {
+    int frame_size;
+    bool has_physics;
+};
+
+ItemShape item_shape(const QString &kind, const QString &file_name)
+{
+    if (kind == QLatin1String("toy")) {
+        if (file_name.contains("Ball"))
+            return {16, true};
+        if (file_name.contains("Mouse"))
+            return {8, true};
+        return {16, false};
+    }
+    if (kind == QLatin1String("bed"))
+        return {48, false};
+    return {16, false};
+}
+
+} // namespace
+
+void Pippaloo::change_cat(const QString &cat_type)
+{
+    const PetTypeEntry *entry = find_cat_type(cat_type);
+    if (!entry) {
+        print_line("Unknown cat type: " + cat_type);
+        return;
+    }
+    if (config::DEBUG_MODE)
+        print_line("🐱 Changing to: " + entry->name);
+    behavior_manager_->stop_all_activities();
+    velocity_y_ = 0;
+    config::switch_cat_type(cat_type);
+    progression_ = std::make_unique<ProgressionSystem>(cat_type);
+    // The top-left stays put; gravity brings a lifted pet back down.
+    apply_window_size(entry->is_bird() ? config::SPRITE_WIDTH * 2 : config::WINDOW_WIDTH);
+    sprite_manager_ = std::make_unique<SpriteManager>(std::nullopt, window_size_);
+    behavior_manager_ = std::make_unique<BehaviorManager>(*this);
+    if (debug_overlay_)   // the overlay shows the engine the pet has now
+        debug_overlay_->set_behavior_manager(*behavior_manager_);
+    sprite_manager_->set_animation(config::IDLE_ANIMATION_NAME);
+    painted_frame_ = -1;
+    update();
+}
+
+Pippaloo *Pippaloo::spawn_companion_pet()
+{
+    auto companion = std::make_unique<Pippaloo>();
+    companion->show();
+    companion->move(pos() + COMPANION_OFFSET);
+    companion_pets_.push_back(std::move(companion));
+    return companion_pets_.back().get();
+}
+
+void Pippaloo::spawn_item(const QString &file_name, const QString &kind, const QString &subfolder)
+{
+    const QString folder = ITEMS_FOLDER + "/" + subfolder;
+    QString chosen = file_name;
+    if (!QFileInfo::exists(config::get_resource_path(folder + "/" + chosen))) {
+        if (kind == QLatin1String("bed")) {
+            const QString alternative = QString(file_name).remove("-Sheet");
+            if (!QFileInfo::exists(config::get_resource_path(folder + "/" + alternative))) {
+                print_line("Warning: Bed not found: " + file_name + " or " + alternative);
+                return;
+            }
+            chosen = alternative;
+        } else {
+            print_line("Warning: Item not found: " + QDir::toNativeSeparators(folder + "/" + file_name));
+            return;
+        }
+    }
+    const ItemShape shape = item_shape(kind, file_name);
+    auto item = std::make_unique<DesktopItem>(folder + "/" + chosen, kind, shape.frame_size, shape.has_physics);
+    item->move(x() + width() + ITEM_GAP, y());
+    item->show();
+    items_.push_back(std::move(item));
+    if (config::DEBUG_MODE)
+        print_line("🎁 Spawned " + kind + ": " + file_name);
+}

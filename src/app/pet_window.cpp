@@ -1,0 +1,259 @@
+// Construction, timers, painting, mouse input and closing of the pet window.
+#include "pippaloo.h"
+
+#include "behavior/behavior_manager.h"
+#include "catalogue/config.h"
+#include "catalogue/sprite_manager.h"
+#include "objects/desktop_item.h"
+#include "objects/particle_effect.h"
+#include "persistence/pet_stats.h"
+#include "persistence/preferences.h"
+#include "persistence/progression.h"
+#include "platform/seams.h"
+#include "ui/debug_overlay.h"
+#include "ui/pet_info_window.h"
+#include "ui/system_tray.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+std::vector<Pippaloo *> ACTIVE_PETS;
+
+namespace {
+
+constexpr int BEHAVIOR_TICK_MS = 50;
+constexpr int PROGRESSION_TICK_MS = 60000;
+constexpr double PAT_MAX_SECONDS = 0.3;
+constexpr int PAT_MAX_DISTANCE = 10;
+
+void print_line(const QString &line)
+{
+    std::printf("%s\n", qUtf8Printable(line));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+Pippaloo::Pippaloo()
+{
+    stats_ = std::make_unique<PetStats>(config::CURRENT_CAT_TYPE);
+    progression_ = std::make_unique<ProgressionSystem>(config::CURRENT_CAT_TYPE);
+    if (progression_->check_daily_bonus())
+        show_notification("Daily Bonus!", "+100 XP, +50 Coins!");
+
+    const JsonRecord preferences = preferences::load_preferences();
+    show_stats_ = json_value::boolean(preferences, "show_stats", false);
+    enable_particles_ = json_value::boolean(preferences, "enable_particles", true);
+
+    const PetTypeEntry *entry = config::current_entry();
+    window_size_ = entry && entry->is_bird() ? config::SPRITE_WIDTH * 2 : config::WINDOW_WIDTH;
+
+    sprite_manager_ = std::make_unique<SpriteManager>(std::nullopt, window_size_);
+    behavior_manager_ = std::make_unique<BehaviorManager>(*this);
+    if (config::DEBUG_MODE)
+        debug_overlay_ = new DebugOverlay(*behavior_manager_);
+
+    init_ui();
+    setup_timers();
+    ACTIVE_PETS.push_back(this);
+}
+
+Pippaloo::~Pippaloo()
+{
+    ACTIVE_PETS.erase(std::remove(ACTIVE_PETS.begin(), ACTIVE_PETS.end(), this), ACTIVE_PETS.end());
+    if (debug_overlay_)
+        delete debug_overlay_;
+}
+
+std::vector<DesktopItem *> Pippaloo::items() const
+{
+    std::vector<DesktopItem *> list;
+    for (const auto &item : items_)
+        list.push_back(item.get());
+    return list;
+}
+
+void Pippaloo::show_notification(const QString &title, const QString &message)
+{
+    print_line("[" + title + "] " + message);
+}
+
+void Pippaloo::set_tray_manager(std::unique_ptr<SystemTrayManager> tray) { tray_manager_ = std::move(tray); }
+
+void Pippaloo::init_ui()
+{
+    platform_ = platform::folders().os_name();
+    Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool;
+    if (platform_ == QLatin1String("Linux"))
+        flags |= Qt::X11BypassWindowManagerHint;
+    else if (platform_ == QLatin1String("Darwin"))
+        flags |= Qt::WindowDoesNotAcceptFocus;
+    setWindowFlags(flags);
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (platform_ == QLatin1String("Darwin")) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_MacAlwaysShowToolWindow);
+    }
+    setWindowTitle("Pippaloo");
+    apply_window_size(window_size_);
+    move(start_position(window_size_));
+}
+
+void Pippaloo::apply_window_size(int size)
+{
+    window_size_ = size;
+    setFixedSize(size, size);
+}
+
+QPoint Pippaloo::start_position(int window_size)
+{
+    // The screen's own origin is deliberately not added: the first pet always
+    // starts relative to the primary screen's size.
+    const QRect screen = platform::desktop().primary_screen_geometry();
+    return {screen.width() - window_size - 50, screen.height() - window_size - 100};
+}
+
+void Pippaloo::setup_timers()
+{
+    connect(&animation_timer_, &QTimer::timeout, this, &Pippaloo::update_animation);
+    connect(&behavior_timer_, &QTimer::timeout, this, &Pippaloo::update_behavior);
+    connect(&progression_timer_, &QTimer::timeout, this, &Pippaloo::passive_progression_gain);
+    animation_timer_.start(config::ANIMATION_SPEED);
+    behavior_timer_.start(BEHAVIOR_TICK_MS);
+    progression_timer_.start(PROGRESSION_TICK_MS);
+}
+
+void Pippaloo::update_animation() { sprite_manager_->next_frame(); }
+
+void Pippaloo::update_behavior()
+{
+    if (!dragging_) {
+        behavior_manager_->update();
+        stats_->update();
+    }
+    // A repaint of an unchanged picture is pure waste: ask for one only when
+    // something the window draws has changed.
+    QVector<int> bars;
+    if (show_stats_)
+        bars = {int(stats_->hunger / 100.0 * 40), int(stats_->happiness / 100.0 * 40),
+                int(stats_->energy / 100.0 * 40)};
+    const SpriteManager &sprites = *sprite_manager_;
+    if (sprites.current_movie || sprites.current_animation != painted_animation_ ||
+        sprites.current_frame != painted_frame_ || sprites.flipped != painted_flipped_ || bars != painted_bars_) {
+        painted_animation_ = sprites.current_animation;
+        painted_frame_ = sprites.current_frame;
+        painted_flipped_ = sprites.flipped;
+        painted_bars_ = bars;
+        update();
+    }
+}
+
+void Pippaloo::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QPixmap sprite = sprite_manager_->get_current_sprite();
+    if (!sprite.isNull())
+        painter.drawPixmap((width() - sprite.width()) / 2, (height() - sprite.height()) / 2, sprite);
+    if (show_stats_)
+        draw_stats_overlay(painter);
+}
+
+bool Pippaloo::counts_as_pat(double held_seconds, int manhattan_distance)
+{
+    return held_seconds < PAT_MAX_SECONDS && manhattan_distance < PAT_MAX_DISTANCE;
+}
+
+void Pippaloo::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    click_start_time_ = platform::clock().now_seconds();
+    click_start_pos_ = event->globalPos();
+    dragging_ = true;
+    drag_position_ = event->globalPos() - frameGeometry().topLeft();
+    const bool has_pickup = config::ANIMATION_FILES.contains("pickup");
+    sprite_manager_->set_animation(has_pickup ? QStringLiteral("pickup") : config::DRAG_ANIMATION_NAME);
+    event->accept();
+}
+
+void Pippaloo::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!dragging_)
+        return;
+    move(event->globalPos() - drag_position_);
+    raise();
+    event->accept();
+}
+
+void Pippaloo::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && double_click_reaction_) {
+        // The release that ends a double-click leaves its reaction playing;
+        // the reaction returns to idle by itself when it has run once.
+        double_click_reaction_ = false;
+        dragging_ = false;
+        event->accept();
+    } else if (event->button() == Qt::LeftButton) {
+        const double held = platform::clock().now_seconds() - click_start_time_;
+        const int distance = (event->globalPos() - click_start_pos_).manhattanLength();
+        dragging_ = false;
+        sprite_manager_->set_animation(config::IDLE_ANIMATION_NAME);
+        if (counts_as_pat(held, distance))
+            pet_animal();
+        event->accept();
+    } else if (event->button() == Qt::RightButton) {
+        event->accept();
+        show_context_menu(event->globalPos());
+    }
+}
+
+bool Pippaloo::event(QEvent *event)
+{
+    // On macOS a pet must never take the focus from the user's work.
+    if (platform_ == QLatin1String("Darwin") && event->type() == QEvent::WindowActivate) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void Pippaloo::close_application() { close(); }
+
+void Pippaloo::closeEvent(QCloseEvent *event)
+{
+    try {
+        ACTIVE_PETS.erase(std::remove(ACTIVE_PETS.begin(), ACTIVE_PETS.end(), this), ACTIVE_PETS.end());
+        if (ACTIVE_PETS.empty()) {
+            if (config::DEBUG_MODE)
+                print_line("Last pet closed - exiting application");
+            QApplication::quit();
+            event->accept();
+            return;
+        }
+        progression_->save_progression();
+        tear_down();
+    } catch (const std::exception &error) {
+        if (config::DEBUG_MODE)
+            print_line(QString("Error during close: ") + error.what());
+    }
+    event->accept();
+}
+
+void Pippaloo::tear_down()
+{
+    animation_timer_.stop();
+    behavior_timer_.stop();
+    progression_timer_.stop();
+    if (debug_overlay_)
+        debug_overlay_->close();
+    for (const auto &item : items_)
+        item->close();
+    for (const auto &particle : particles_)
+        if (particle)
+            particle->close();
+}

@@ -1,0 +1,151 @@
+// The pet window: one animal on the desktop in a small frameless, translucent,
+// always-on-top window. It owns everything that belongs to that animal and
+// turns mouse input into dragging, petting and the context menu.
+#pragma once
+
+#include "behavior/pet_host.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class BehaviorManager;
+class DebugOverlay;
+class DesktopItem;
+class CustomMenu;
+class ParticleEffect;
+class PetInfoWindow;
+class PetStats;
+class ProgressionSystem;
+class SpriteManager;
+class SystemTrayManager;
+
+class Pippaloo : public QWidget, public PetHost {
+    Q_OBJECT
+
+public:
+    // Builds a pet window for config::CURRENT_CAT_TYPE; its creator shows it.
+    Pippaloo();
+    ~Pippaloo() override;
+
+    // PetHost
+    QRect pet_geometry() const override { return QRect(x(), y(), width(), height()); }
+    void move_pet(int x, int y) override { move(x, y); }
+    double velocity_y() const override { return velocity_y_; }
+    void set_velocity_y(double velocity) override { velocity_y_ = velocity; }
+    SpriteManager &sprite_manager() override { return *sprite_manager_; }
+    PetStats &stats() override { return *stats_; }
+    ProgressionSystem &progression() override { return *progression_; }
+    std::vector<DesktopItem *> items() const override;
+    void show_notification(const QString &title, const QString &message) override;
+
+    BehaviorManager &behavior_manager() { return *behavior_manager_; }
+    int window_size() const { return window_size_; }
+    bool is_dragging() const { return dragging_; }
+    const std::vector<std::unique_ptr<Pippaloo>> &companion_pets() const { return companion_pets_; }
+    void set_tray_manager(std::unique_ptr<SystemTrayManager> tray);
+
+    // Care (pet_care.cpp)
+    void passive_progression_gain();
+    void pet_animal();
+    void feed_pet();
+    void spawn_particle(const QString &particle_type = QStringLiteral("heart"));
+
+    // Context menu and unlock flow (pet_menu.cpp)
+    void show_context_menu(const QPoint &global_position);
+    void show_settings();
+    void show_pet_info();
+
+    // Switching, companions and items (pet_switching.cpp)
+    void change_cat(const QString &cat_type);
+    Pippaloo *spawn_companion_pet();
+    void spawn_item(const QString &file_name, const QString &kind, const QString &subfolder);
+
+    void close_application();
+
+    // Press-and-release judged as a pat rather than a drag: quick and nearly still.
+    static bool counts_as_pat(double held_seconds, int manhattan_distance);
+    // Top-left of a new window of the given side on the primary screen.
+    static QPoint start_position(int window_size);
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void init_ui();
+    void setup_timers();
+    void update_animation();
+    void update_behavior();
+    void draw_stats_overlay(QPainter &painter);
+    void apply_window_size(int size);
+    void level_up_notice(bool level_rose);
+    void reward(int xp, int coins);
+    void play_then_idle(const QString &animation, int milliseconds);
+    void tear_down();
+
+    // Menu builders (pet_menu.cpp)
+    CustomMenu *new_menu();
+    void run_menu(CustomMenu *menu, const QPoint &position);
+    void run_submenu(const std::function<void(CustomMenu *)> &fill);
+    std::function<void()> after_menu(std::function<void()> action);
+    void show_pet_rows(const std::vector<std::pair<QString, QString>> &pets);
+    void show_items_menu();
+    void show_toys_menu();
+    void show_beds_menu();
+    void show_pet_menu();
+    void show_cats_menu();
+    void show_basic_cats();
+    void show_special_cats();
+    void show_horses_menu();
+    void show_cows_menu();
+    void show_birds_menu();
+    void add_item_to_menu(CustomMenu *menu, const QString &display_name, const QString &item_id,
+                          const QString &kind, const QString &subfolder);
+    void try_unlock_and_spawn(const QString &item_id, const QString &display_name, const QString &kind,
+                              const QString &subfolder);
+    void add_pet_to_menu(CustomMenu *menu, const QString &pet_id, const QString &pet_name);
+    void try_unlock_pet(const QString &pet_id, const QString &pet_name);
+
+    bool dragging_ = false;
+    bool double_click_reaction_ = false;
+    QPoint drag_position_;
+    double click_start_time_ = 0;
+    QPoint click_start_pos_;
+    double velocity_y_ = 0;
+    std::vector<std::unique_ptr<DesktopItem>> items_;
+    std::vector<QPointer<ParticleEffect>> particles_;
+    std::unique_ptr<PetStats> stats_;
+    std::unique_ptr<ProgressionSystem> progression_;
+    bool show_stats_ = false;
+    bool enable_particles_ = true;
+    int window_size_ = 96;
+    std::unique_ptr<SpriteManager> sprite_manager_;
+    std::unique_ptr<BehaviorManager> behavior_manager_;
+    QPointer<DebugOverlay> debug_overlay_;
+    QString platform_;
+    QTimer animation_timer_;
+    QTimer behavior_timer_;
+    QTimer progression_timer_;
+    std::unique_ptr<PetInfoWindow> info_window_;
+    std::vector<std::unique_ptr<Pippaloo>> companion_pets_;
+    std::unique_ptr<SystemTrayManager> tray_manager_;
+    std::function<void()> pending_menu_choice_;
+    // What the last paint showed; a tick repaints only when this changes.
+    QString painted_animation_;
+    int painted_frame_ = -1;
+    bool painted_flipped_ = false;
+    QVector<int> painted_bars_;
+};
+
+// The open pet windows; the close that empties it ends the program.
+extern std::vector<Pippaloo *> ACTIVE_PETS;
