@@ -103,4 +103,8 @@ private:
     void take_perch_pose();
     void show_walk_animation();
     void start_toy_walk(int toy_center_x);
+    // The reactions to an item in reach; each fires only when the pet has its animation.
+    void lie_down_in_bed(const QRect &bed);
+    void play_with_toy();
+    void eat_food();
 };

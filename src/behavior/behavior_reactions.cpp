@@ -96,42 +96,12 @@ void BehaviorManager::check_item_interactions()
         if (distance >= REACH)
             continue;
 
-        if (item->item_type == QLatin1String("bed")) {
-            // A bed in reach takes no other rule, whether or not the pet lies down.
-            if (current_activity != QLatin1String("sleep") && state != QLatin1String("activity") &&
-                animation_available(QStringLiteral("sleep"))) {
-                debug_line(QStringLiteral("🛏️ Cat found bed! Going to sleep..."));
-                pet.move_pet(item_rect.x() + (item_rect.width() - pet_rect.width()) / 2,
-                             item_rect.y() + item_rect.height() - pet_rect.height() - BED_LIFT);
-                start_activity(QStringLiteral("sleep"), SLEEP_DURATION);
-                current_mood = QStringLiteral("sleepy");
-            }
-        } else if (toy) {
-            if ((state == QLatin1String("idle") || current_activity == QLatin1String("walk")) &&
-                animation_available(QStringLiteral("excited"))) {
-                const bool pays = toy_reward_cooldown == 0;
-                if (pays)
-                    debug_line(QStringLiteral("🎾 Pet playing with toy! +10 XP, +10 coins"));
-                start_activity(QStringLiteral("excited"), PLAY_DURATION);
-                current_mood = QStringLiteral("playful");
-                if (pays) {
-                    toy_reward_cooldown = TOY_REWARD_COOLDOWN_TICKS;
-                    ProgressionSystem &progression = pet.progression();
-                    const bool level_rose = progression.add_xp(TOY_XP);
-                    progression.add_coins(TOY_COINS);
-                    if (level_rose)
-                        pet.show_notification(QStringLiteral("Level Up!"),
-                                              QStringLiteral("Reached level %1!").arg(progression.level()));
-                }
-            }
-        } else if (item->item_type == QLatin1String("food")) {
-            if (current_activity != QLatin1String("eating") && state == QLatin1String("idle") &&
-                animation_available(QStringLiteral("eating"))) {
-                debug_line(QStringLiteral("🍖 Cat found food! Eating..."));
-                start_activity(QStringLiteral("eating"), EAT_DURATION);
-                current_mood = QStringLiteral("happy");
-            }
-        }
+        if (item->item_type == QLatin1String("bed"))
+            lie_down_in_bed(item_rect); // a bed in reach takes no other rule, even when refused
+        else if (toy)
+            play_with_toy();
+        else if (item->item_type == QLatin1String("food"))
+            eat_food();
     }
 
     const bool in_the_mood = current_mood == QLatin1String("playful") || current_mood == QLatin1String("happy");
@@ -141,4 +111,48 @@ void BehaviorManager::check_item_interactions()
     const int toy_center_x = nearest_toy->x() + nearest_toy->width() / 2;
     if (std::abs(center.x() - toy_center_x) > TOY_OFFSET)
         start_toy_walk(toy_center_x);
+}
+
+void BehaviorManager::lie_down_in_bed(const QRect &bed)
+{
+    if (current_activity == QLatin1String("sleep") || state == QLatin1String("activity") ||
+        !animation_available(QStringLiteral("sleep")))
+        return;
+    debug_line(QStringLiteral("🛏️ Cat found bed! Going to sleep..."));
+    const QRect pet_rect = pet.pet_geometry();
+    pet.move_pet(bed.x() + (bed.width() - pet_rect.width()) / 2,
+                 bed.y() + bed.height() - pet_rect.height() - BED_LIFT);
+    start_activity(QStringLiteral("sleep"), SLEEP_DURATION);
+    current_mood = QStringLiteral("sleepy");
+}
+
+void BehaviorManager::play_with_toy()
+{
+    const bool free = state == QLatin1String("idle") || current_activity == QLatin1String("walk");
+    if (!free || !animation_available(QStringLiteral("excited")))
+        return;
+    const bool pays = toy_reward_cooldown == 0;
+    if (pays)
+        debug_line(QStringLiteral("🎾 Pet playing with toy! +10 XP, +10 coins"));
+    start_activity(QStringLiteral("excited"), PLAY_DURATION);
+    current_mood = QStringLiteral("playful");
+    if (!pays)
+        return;
+    toy_reward_cooldown = TOY_REWARD_COOLDOWN_TICKS;
+    ProgressionSystem &progression = pet.progression();
+    const bool level_rose = progression.add_xp(TOY_XP);
+    progression.add_coins(TOY_COINS);
+    if (level_rose)
+        pet.show_notification(QStringLiteral("Level Up!"),
+                              QStringLiteral("Reached level %1!").arg(progression.level()));
+}
+
+void BehaviorManager::eat_food()
+{
+    if (current_activity == QLatin1String("eating") || state != QLatin1String("idle") ||
+        !animation_available(QStringLiteral("eating")))
+        return;
+    debug_line(QStringLiteral("🍖 Cat found food! Eating..."));
+    start_activity(QStringLiteral("eating"), EAT_DURATION);
+    current_mood = QStringLiteral("happy");
 }

@@ -125,13 +125,14 @@ bool ScreenEnvironment::is_on_surface(int x, int y, int height) const
         const int distance = std::abs(bottom - surface.y);
         if (!spans(surface, x) || distance >= SURFACE_BAND)
             continue;
-        if (scan_counter % ON_SURFACE_LINE_EVERY == 0) {
+        // Checked first: this runs on every tick and should build no text for nothing.
+        if (debug_mode_ && scan_counter % ON_SURFACE_LINE_EVERY == 0) {
             const QString name = surface.window ? surface.window->title.left(20) : QStringLiteral("N/A");
             debug_line(QStringLiteral("✅ On %1: %2 (dist: %3px)").arg(surface.type, name).arg(distance));
         }
         return true;
     }
-    if (scan_counter % OFF_SURFACE_LINE_EVERY == 0)
+    if (debug_mode_ && scan_counter % OFF_SURFACE_LINE_EVERY == 0)
         debug_line(QStringLiteral("❌ Not on surface - pet_bottom: %1, x: %2").arg(bottom).arg(x));
     return false;
 }
