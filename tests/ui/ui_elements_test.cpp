@@ -3,6 +3,8 @@
 #include "ui/atlas_renderers.h"
 #include "ui_fixture_atlas.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -211,11 +213,14 @@ TEST(NineSlice, TargetExactlyAsWideAsBothBordersGetsNoMiddleColumn)
     EXPECT_EQ(image.pixelColor(17, 30), ui_fixture::region_colour(2, 1));
 }
 
-// The art must hold every piece the tables name, at the named place.
+// The art must hold every piece the tables name, at the named place. The
+// picture is the one the build draws beside the test program (not whatever
+// UI_SPRITE_SHEET resolved to first, which another test's folder may decide).
 TEST(ShippedAtlas, EveryDescriptorLiesInsideTheImage)
 {
-    const QString &path = ui_elements::UI_SPRITE_SHEET();
-    ASSERT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath(ui_elements::UI_SPRITE_SHEET_RESOURCE);
+    ASSERT_TRUE(QFileInfo(path).isFile()) << path.toStdString() << " is missing: build the sprites target";
     const QImage atlas(path);
     ASSERT_FALSE(atlas.isNull()) << path.toStdString();
     const QRect bounds = atlas.rect();
