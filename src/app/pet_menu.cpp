@@ -74,7 +74,7 @@ void Pippaloo::run_menu(CustomMenu *menu, const QPoint &position)
     // from it replaces its parent instead of stacking on it.
     pending_menu_choice_ = nullptr;
     menu->exec(position);
-    menu->deleteLater();
+    delete menu;
     if (auto choice = std::exchange(pending_menu_choice_, nullptr))
         choice();
 }

@@ -14,3 +14,7 @@ int main(int argc, char **argv)
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// Under AddressSanitizer: Qt's offscreen platform keeps a few screen objects
+// until exit, which the leak checker would report on every test program.
+extern "C" const char *__asan_default_options() { return "detect_leaks=0"; }

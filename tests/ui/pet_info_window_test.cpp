@@ -281,14 +281,15 @@ TEST_F(PetInfoWindowTest, OnlyTheLeftButtonAloneDragsTheCard)
 
     send_mouse(card, QEvent::MouseButtonPress, {520, 530}, Qt::LeftButton, Qt::LeftButton);
     send_mouse(card, QEvent::MouseMove, {620, 580}, Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(card.pos(), QPoint(600, 550));
+    const QPoint dragged = card.pos();
+    EXPECT_EQ(dragged, QPoint(600, 550));
 
     send_mouse(card, QEvent::MouseMove, {700, 700}, Qt::NoButton, Qt::LeftButton | Qt::MiddleButton);
-    EXPECT_EQ(card.pos(), QPoint(600, 550));
+    EXPECT_EQ(card.pos(), dragged);
 
     send_mouse(card, QEvent::MouseButtonRelease, {700, 700}, Qt::LeftButton, Qt::NoButton);
     send_mouse(card, QEvent::MouseMove, {800, 800}, Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(card.pos(), QPoint(600, 550));
+    EXPECT_EQ(card.pos(), dragged);
 }
 
 TEST_F(PetInfoWindowTest, RightClickAndEscapeCloseTheCard)
