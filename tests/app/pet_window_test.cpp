@@ -1,0 +1,297 @@
+// The pet window as a user meets it: where it starts, what a click, a drag
+// and a menu choice do, switching, companions and items.
+#include "app/pippaloo.h"
+#include "behavior/behavior_manager.h"
+#include "catalogue/config.h"
+#include "catalogue/sprite_manager.h"
+#include "objects/desktop_item.h"
+#include "persistence/pet_stats.h"
+#include "persistence/preferences.h"
+#include "persistence/progression.h"
+#include "support/data_folder.h"
+#include "support/fakes.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PetWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_support::reset_data_folder();
+        ProgressionSystem::forget_loaded_state();
+        config::initialize();
+    }
+    void TearDown() override
+    {
+        ACTIVE_PETS.clear();
+        ProgressionSystem::forget_loaded_state();
+    }
+
+    // Takes today's bonus first, so a pet built afterwards gets none.
+    static void give(long long xp, long long coins)
+    {
+        ProgressionSystem progression;
+        progression.check_daily_bonus();
+        progression.add_xp(xp);
+        progression.add_coins(coins);
+    }
+    static void click(Pippaloo &pet, QPoint global, double held_seconds, QPoint release, fakes::FakeClock &clock)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, pet.mapFromGlobal(global), global, Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&pet, &press);
+        clock.now += held_seconds;
+        QMouseEvent up(QEvent::MouseButtonRelease, pet.mapFromGlobal(release), release, Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&pet, &up);
+    }
+
+    fakes::FakeClock clock;
+    fakes::FakeDesktop desktop;
+    fakes::ScriptedRandom random;
+};
+
+TEST_F(PetWindowTest, StartsAtTheLowerRightOfThePrimaryScreen)
+{
+    Pippaloo cat;
+    EXPECT_EQ(cat.pos(), QPoint(1774, 884));
+    EXPECT_EQ(cat.size(), QSize(96, 96));
+    EXPECT_TRUE(cat.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(cat.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(cat.testAttribute(Qt::WA_TranslucentBackground));
+
+    config::switch_cat_type("crow");
+    Pippaloo bird;
+    EXPECT_EQ(bird.pos(), QPoint(1806, 916));
+    EXPECT_EQ(bird.size(), QSize(64, 64));
+}
+
+TEST_F(PetWindowTest, OnlyAQuickStillReleaseIsAPat)
+{
+    struct Case {
+        double held;
+        int distance;
+        bool pat;
+    };
+    for (const Case &c : {Case{0.29, 9, true}, Case{0.3, 0, false}, Case{0.1, 10, false}, Case{0, 0, true}}) {
+        EXPECT_EQ(Pippaloo::counts_as_pat(c.held, c.distance), c.pat) << c.held << " s, " << c.distance << " px";
+    }
+}
+
+TEST_F(PetWindowTest, APatRewardsOnceEveryTwoSeconds)
+{
+    Pippaloo pet;
+    const QPoint centre = pet.pos() + QPoint(48, 48);
+    const long long xp = pet.progression().xp();
+    const long long coins = pet.progression().coins();
+
+    click(pet, centre, 0.1, centre + QPoint(4, 4), clock);
+    EXPECT_EQ(pet.progression().xp(), xp + 15);
+    EXPECT_EQ(pet.progression().coins(), coins + 20);
+    EXPECT_EQ(pet.stats().pet_count, 1);
+
+    clock.now += 1.4;   // 1.5 s after the accepted pat
+    click(pet, centre, 0.1, centre, clock);
+    EXPECT_EQ(pet.progression().xp(), xp + 15);
+
+    clock.now += 0.4;   // 2 s after it
+    click(pet, centre, 0.1, centre, clock);
+    EXPECT_EQ(pet.progression().xp(), xp + 30);
+    EXPECT_EQ(pet.stats().pet_count, 2);
+}
+
+TEST_F(PetWindowTest, ADragIsNoPatAndMovesTheWindow)
+{
+    Pippaloo pet;
+    const QPoint grab = pet.pos() + QPoint(10, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, QPoint(10, 10), grab, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&pet, &press);
+    EXPECT_TRUE(pet.is_dragging());
+    QMouseEvent move(QEvent::MouseMove, QPoint(10, 10), QPoint(500, 300), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&pet, &move);
+    EXPECT_EQ(pet.pos(), QPoint(490, 290));
+    const QPointF before = pet.pos();
+    QTimer::singleShot(0, [] {});
+    EXPECT_EQ(QPointF(pet.pos()), before) << "a held pet does not fall";
+
+    clock.now += 0.1;
+    QMouseEvent up(QEvent::MouseButtonRelease, QPoint(10, 10), QPoint(500, 300), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(&pet, &up);
+    EXPECT_FALSE(pet.is_dragging());
+    EXPECT_EQ(pet.stats().pet_count, 0);
+    EXPECT_EQ(pet.sprite_manager().current_animation, "idle");
+}
+
+TEST_F(PetWindowTest, FeedingAndLevelUpPrintTheirNotices)
+{
+    give(0, 0);   // today's bonus: 100 XP, level 2
+    give(149, 0);   // one short of level 3
+    Pippaloo pet;
+    testing::internal::CaptureStdout();
+    const QPoint centre = pet.pos() + QPoint(48, 48);
+    click(pet, centre, 0.1, centre, clock);
+    pet.feed_pet();
+    clock.now += 4;
+    pet.feed_pet();   // refused: 4 s after the last meal
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("[Level Up!] Now Level 3!\n"), std::string::npos) << output;
+    EXPECT_EQ(pet.progression().xp(), 249 + 15 + 25);
+}
+
+TEST_F(PetWindowTest, SwitchingToABirdKeepsTheTopLeftAndShrinksTheWindow)
+{
+    Pippaloo pet;
+    pet.move(1000, 800);
+    pet.change_cat("blue_jay");
+    EXPECT_EQ(pet.pos(), QPoint(1000, 800));
+    EXPECT_EQ(pet.size(), QSize(64, 64));
+    EXPECT_EQ(pet.window_size(), 64);
+    EXPECT_EQ(config::CURRENT_CAT_TYPE, "blue_jay");
+    EXPECT_EQ(preferences::get_last_pet(), QString("blue_jay"));
+    EXPECT_EQ(pet.stats().pet_id, "mochi") << "stats stay with the type the window was built for";
+}
+
+TEST_F(PetWindowTest, SwitchingToAnUnknownTypeChangesNothing)
+{
+    Pippaloo pet;
+    BehaviorManager *engine = &pet.behavior_manager();
+    testing::internal::CaptureStdout();
+    pet.change_cat("dragon");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unknown cat type: dragon\n");
+    EXPECT_EQ(&pet.behavior_manager(), engine);
+    EXPECT_EQ(config::CURRENT_CAT_TYPE, "mochi");
+}
+
+TEST_F(PetWindowTest, ACompanionIsOfTheTypeLastChosenBesideItsOpener)
+{
+    Pippaloo first;
+    Pippaloo other;
+    other.change_cat("siamese");   // chosen in another window
+    first.move(1000, 800);
+    Pippaloo *companion = first.spawn_companion_pet();
+    EXPECT_EQ(companion->pos(), QPoint(1100, 850));
+    EXPECT_EQ(companion->stats().pet_id, "siamese");
+    EXPECT_EQ(ACTIVE_PETS.size(), 3u);
+    companion->close();
+    EXPECT_EQ(ACTIVE_PETS.size(), 2u);
+}
+
+TEST_F(PetWindowTest, ItemsAreSpawnedBesideThePetOrWarnedAbout)
+{
+    Pippaloo pet;
+    pet.move(1000, 800);
+    pet.spawn_item("BlueBall-Sheet.png", "toy", "CatToys");
+    ASSERT_EQ(pet.items().size(), 1u);
+    EXPECT_EQ(pet.items().front()->pos(), QPoint(1106, 800));
+    EXPECT_EQ(pet.items().front()->item_type, "toy");
+
+    testing::internal::CaptureStdout();
+    pet.spawn_item("CatBedGold.png", "bed", "Beds");
+    pet.spawn_item("Rocket-Sheet.png", "toy", "CatToys");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Warning: Bed not found: CatBedGold.png or CatBedGold.png\n"
+              "Warning: Item not found: sprites/Cat/CatMegaBundle/Mochi/CatItems/CatToys/Rocket-Sheet.png\n");
+    EXPECT_EQ(pet.items().size(), 1u);
+}
+
+// Walks the context menu as a user does: each step runs when a menu is up,
+// reads its rows and picks one by its label.
+class MenuWalk {
+public:
+    using Step = std::function<void(QMenu &)>;
+    explicit MenuWalk(std::deque<Step> steps) : steps_(std::move(steps)) { arm(); }
+
+    static QStringList labels(QMenu &menu)
+    {
+        QStringList texts;
+        for (QAction *action : menu.actions())
+            if (!action->text().isEmpty())
+                texts << action->text();
+        return texts;
+    }
+    static Step choose(const QString &label, QStringList *seen = nullptr)
+    {
+        return [label, seen](QMenu &menu) {
+            if (seen)
+                *seen = labels(menu);
+            for (QAction *action : menu.actions()) {
+                if (action->text() == label) {
+                    action->trigger();
+                    break;
+                }
+            }
+            menu.close();
+        };
+    }
+
+private:
+    void arm()
+    {
+        QTimer::singleShot(0, [this] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu) {
+                arm();
+                return;
+            }
+            Step step = std::move(steps_.front());
+            steps_.pop_front();
+            step(*menu);
+            if (!steps_.empty())
+                arm();
+        });
+    }
+    std::deque<Step> steps_;
+};
+
+TEST_F(PetWindowTest, ANewUserSeesOnlyMochiOpenWithItsCheckMark)
+{
+    Pippaloo pet;
+    QStringList cats;
+    MenuWalk walk({MenuWalk::choose("Switch Pet"), MenuWalk::choose("Cats"), MenuWalk::choose("", &cats)});
+    pet.show_context_menu(QPoint(100, 100));
+    ASSERT_FALSE(cats.isEmpty());
+    EXPECT_EQ(cats.front(), "Mochi ✓");
+    EXPECT_TRUE(cats.contains("Basic Cats"));
+}
+
+TEST_F(PetWindowTest, APurchaseSpendsAndSwitchesAndTheMarkFollowsInEveryWindow)
+{
+    give(4000, 300);
+    Pippaloo buyer;
+    Pippaloo other;
+    testing::internal::CaptureStdout();
+    MenuWalk walk({MenuWalk::choose("Switch Pet"), MenuWalk::choose("Birds"), MenuWalk::choose("Blue Jay")});
+    buyer.show_context_menu(QPoint(100, 100));
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("[Unlocked!] Blue Jay unlocked!"), std::string::npos) << output;
+    EXPECT_EQ(buyer.progression().coins(), 300 + 50 - 280);
+    EXPECT_EQ(buyer.window_size(), 64);
+
+    QStringList birds;
+    MenuWalk again({MenuWalk::choose("Switch Pet"), MenuWalk::choose("Birds"), MenuWalk::choose("", &birds)});
+    other.show_context_menu(QPoint(100, 100));
+    EXPECT_TRUE(birds.contains("Blue Jay ✓")) << birds.join(", ").toStdString();
+}
+
+TEST_F(PetWindowTest, APurchaseShortOfCoinsIsDisabledAndChangesNothing)
+{
+    give(4000, 0);   // level 12, only the daily bonus's 50 coins
+    Pippaloo pet;
+    MenuWalk walk({MenuWalk::choose("Switch Pet"), MenuWalk::choose("Birds"), MenuWalk::choose("Blue Jay")});
+    pet.show_context_menu(QPoint(100, 100));
+    EXPECT_EQ(pet.progression().coins(), 50);
+    EXPECT_EQ(config::CURRENT_CAT_TYPE, "mochi");
+}
+
+} // namespace
