@@ -1,0 +1,232 @@
+"""A private X server for one scenario, an optional tray host on it, and the
+ways a scenario looks at it (the window tree) and acts on it (the pointer
+and the keyboard, through xdotool)."""
+
+import os
+import re
+import select
+import signal
+import subprocess
+import time
+from dataclasses import dataclass
+
+from polling import wait_until
+
+SCREEN_WIDTH = 1920
+SCREEN_HEIGHT = 1080
+STARTUP_TIMEOUT = 15.0
+TOOL_TIMEOUT = 10.0
+# Two presses of a button closer together than this are a double-click to
+# the toolkit (its interval is 400 ms); single clicks are spaced wider.
+DOUBLE_CLICK_SECONDS = 0.5
+
+
+def end_process(process, grace=3.0):
+    """Stops one process we started: politely first, then for good."""
+    if process is None or process.poll() is not None:
+        return
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout=grace)
+
+
+class XServer:
+    """Xvfb on a display number it picks itself (-displayfd), so scenarios run
+    beside other X servers without guessing a free number."""
+
+    def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT):
+        read_end, write_end = os.pipe()
+        try:
+            self.process = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+                 "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,), stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        finally:
+            os.close(write_end)
+        try:
+            self.display = ":" + self._read_display_number(read_end)
+        except BaseException:
+            end_process(self.process)
+            raise
+        finally:
+            os.close(read_end)
+
+    def _read_display_number(self, read_end):
+        # Xvfb writes the number once it accepts connections.
+        text = b""
+        deadline = time.monotonic() + STARTUP_TIMEOUT
+        while not text.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            ready, _, _ = select.select([read_end], [], [], max(remaining, 0))
+            if not ready:
+                raise RuntimeError("Xvfb did not report its display in time")
+            chunk = os.read(read_end, 64)
+            if not chunk:
+                raise RuntimeError(f"Xvfb ended before it was ready (exit code {self.process.wait()})")
+            text += chunk
+        return text.decode().strip()
+
+    def stop(self):
+        end_process(self.process)
+
+
+@dataclass(frozen=True)
+class Window:
+    id: int
+    name: str
+    x: int
+    y: int
+    width: int
+    height: int
+
+    @property
+    def bottom(self):
+        return self.y + self.height
+
+    @property
+    def center(self):
+        return (self.x + self.width // 2, self.y + self.height // 2)
+
+    @property
+    def size(self):
+        return (self.width, self.height)
+
+    def __str__(self):
+        return f"{self.id:#x} {self.name!r} {self.width}x{self.height}+{self.x}+{self.y}"
+
+
+# One line of xwininfo's listing:
+#   0x200030 "xmessage": ("xmessage" "Xmessage")  67x52+100+100  +100+100
+# The last pair is the position on the root window.
+TREE_LINE = re.compile(r'^(\s*)(0x[0-9a-fA-F]+) (?:"(.*)"|\(has no name\)): .*?'
+                       r'(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+?(-?\d+)\+?(-?\d+)\s*$')
+
+
+def parse_tree(text):
+    """(depth, Window) for every window of an xwininfo listing."""
+    found = []
+    for line in text.splitlines():
+        match = TREE_LINE.match(line)
+        if match:
+            indent, wid, name, width, height, x, y = match.groups()
+            window = Window(int(wid, 16), name or "", int(x), int(y), int(width), int(height))
+            found.append((len(indent), window))
+    return found
+
+
+class Desktop:
+    """Looks at and acts on one X display."""
+
+    def __init__(self, display):
+        self.display = display
+        self.env = dict(os.environ, DISPLAY=display)
+        self._last_press = {}   # button -> when it was last pressed
+
+    def tool(self, *args, check=True):
+        result = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=TOOL_TIMEOUT)
+        if check and result.returncode != 0:
+            raise RuntimeError(f"{' '.join(args)} failed ({result.returncode}): {result.stderr.strip()}")
+        return result.stdout
+
+    # --- the window tree ---------------------------------------------------
+
+    def visible_top_levels(self):
+        """The mapped children of the root window, bottom to top."""
+        listing = parse_tree(self.tool("xwininfo", "-root", "-children"))
+        if not listing:
+            return []
+        top_depth = min(depth for depth, _ in listing)
+        children = [window for depth, window in listing if depth == top_depth]
+        viewable = {int(wid) for wid in self.tool(
+            "xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", "", check=False).split()}
+        return [window for window in children if window.id in viewable]
+
+    def all_windows(self):
+        """Every window at any depth, with its position on the root window."""
+        return [window for _, window in parse_tree(self.tool("xwininfo", "-root", "-tree"))]
+
+    def is_viewable(self, window_id):
+        info = self.tool("xwininfo", "-id", str(window_id), check=False)
+        return "Map State: IsViewable" in info
+
+    def describe(self):
+        windows = self.visible_top_levels()
+        return "visible windows:\n" + "\n".join(f"  {window}" for window in windows)
+
+    # --- input -------------------------------------------------------------
+
+    def pointer(self):
+        found = re.search(r"x:(-?\d+) y:(-?\d+)", self.tool("xdotool", "getmouselocation"))
+        return (int(found.group(1)), int(found.group(2)))
+
+    def move_pointer(self, x, y):
+        # xdotool's own --sync waits forever when the pointer is already there.
+        target = (int(x), int(y))
+        self.tool("xdotool", "mousemove", str(target[0]), str(target[1]))
+        wait_until(lambda: self.pointer() == target, STARTUP_TIMEOUT, f"the pointer to reach {target}")
+
+    def click(self, x, y, button=1):
+        self.move_pointer(x, y)
+        self._space_from_last_press(button)
+        self.tool("xdotool", "click", str(button))
+
+    def press(self, button=1):
+        self._space_from_last_press(button)
+        self.tool("xdotool", "mousedown", str(button))
+
+    def _space_from_last_press(self, button):
+        since = time.monotonic() - self._last_press.get(button, float("-inf"))
+        if since < DOUBLE_CLICK_SECONDS:
+            time.sleep(DOUBLE_CLICK_SECONDS - since)
+        self._last_press[button] = time.monotonic()
+
+    def release(self, button=1):
+        self.tool("xdotool", "mouseup", str(button))
+
+    def keys(self, *names):
+        self.tool("xdotool", "key", "--delay", "80", *names)
+
+
+class TrayHost:
+    """trayer as the system tray: it owns the tray selection and embeds
+    icons into its panel at the top right of the screen."""
+
+    PANEL_NAME = "panel"
+
+    def __init__(self, desktop):
+        env = dict(desktop.env)
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        self.desktop = desktop
+        self.process = subprocess.Popen(
+            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+             "--height", "32", "--SetDockType", "false", "--transparent", "false"],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_until(self.panel, STARTUP_TIMEOUT, "the tray panel to show", desktop.describe)
+        except BaseException:
+            self.stop()
+            raise
+
+    def panel(self):
+        return next((window for window in self.desktop.visible_top_levels()
+                     if window.name == self.PANEL_NAME), None)
+
+    def icons(self):
+        """Windows embedded in the panel that are big enough to be icons."""
+        panel = self.panel()
+        if panel is None:
+            return []
+        inside = []
+        for window in self.desktop.all_windows():
+            within = (panel.x <= window.x and window.x + window.width <= panel.x + panel.width
+                      and panel.y <= window.y and window.bottom <= panel.bottom)
+            if within and window.id != panel.id and window.width >= 16 and window.height >= 16:
+                inside.append(window)
+        return [window for window in inside if self.desktop.is_viewable(window.id)]
+
+    def stop(self):
+        end_process(self.process)

@@ -1,0 +1,150 @@
+"""The common ground of every scenario: a private X server with an event
+record, a scratch home folder, the program, and the moves a user makes
+(finding a pet, letting it settle, opening its menu, choosing a row).
+Everything a scenario starts is ended in its clean-ups, also on failure."""
+
+import datetime
+import tempfile
+import unittest
+from pathlib import Path
+
+import themed_menu
+from desktop import SCREEN_HEIGHT, Desktop, TrayHost, XServer
+from pet_program import PetProgram, write_data_file
+from polling import holds_for, wait_until
+from window_events import WindowEvents
+
+CAT_SIZE = (96, 96)
+BIRD_SIZE = (64, 64)
+HEART_SIZE = (64, 64)
+BALL_SIZE = (48, 48)
+GROUND_LINE = SCREEN_HEIGHT - 50
+# Once the first screen scan has run, a pet also stands when its bottom is
+# within the ground surface's band just above the line.
+GROUND_BAND = range(GROUND_LINE - 19, GROUND_LINE + 1)
+MENU_MIN_SIDE = 50      # pets, items and hearts are squares; menus are not
+DAILY_BONUS = "[Daily Bonus!] +100 XP, +50 Coins!"
+SETTLE_SECONDS = 0.5
+TIMEOUT = 10.0
+
+
+def today():
+    return datetime.date.today().isoformat()
+
+
+def progression_record(**members):
+    """A progression file whose daily bonus is already taken today, so the
+    scenario's numbers are its own; members override the fresh values."""
+    record = {"xp": 0, "level": 1, "coins": 0,
+              "unlocked_items": ["BlueBall-Sheet.png", "CatBedPink.png", "Mochi.png"],
+              "unlocked_pets": ["mochi"], "last_daily_bonus": today(), "total_playtime": 0}
+    record.update(members)
+    return {"global": record}
+
+
+class PetScenario(unittest.TestCase):
+    binary = None   # set by the runner
+
+    def setUp(self):
+        x_server = XServer()
+        self.addCleanup(x_server.stop)
+        self.desktop = Desktop(x_server.display)
+        self.events = WindowEvents(self.desktop)
+        self.addCleanup(self.events.stop)
+        scratch = tempfile.TemporaryDirectory(prefix="pippaloo-e2e-")
+        self.addCleanup(scratch.cleanup)
+        self.scratch = Path(scratch.name)
+        self.home = self.scratch / "home"
+        self.home.mkdir()
+        self.program = None
+        self.tray = None
+
+    # --- starting things -----------------------------------------------------
+
+    def start_tray(self):
+        self.tray = TrayHost(self.desktop)
+        self.addCleanup(self.tray.stop)
+        return self.tray
+
+    def launch(self, cwd=None, binary=None):
+        self.program = PetProgram(binary or self.binary, self.desktop, self.home, cwd)
+        self.addCleanup(self.program.stop)
+        return self.program
+
+    def prepare(self, name, content):
+        return write_data_file(self.home, name, content)
+
+    # --- looking -------------------------------------------------------------
+
+    def describe(self):
+        program = self.program.describe() if self.program else "program not started"
+        return f"{program}\n{self.desktop.describe()}"
+
+    def wait(self, condition, what, timeout=TIMEOUT):
+        return wait_until(condition, timeout, what, self.describe)
+
+    def window(self, window_id):
+        """The window as it is now, or None when it is not showing."""
+        return next((window for window in self.desktop.visible_top_levels() if window.id == window_id), None)
+
+    def wait_for_new_window(self, size, since=0, what=None):
+        """The id of the first window of that size shown after the event
+        record's mark since."""
+        found = lambda: next((history.id for history in self.events.shown(size, since)), None)
+        return self.wait(found, what or f"a {size[0]}x{size[1]} window to show")
+
+    def wait_resting(self, window_id, what="the pet to come to rest on the ground"):
+        """The window once it stands on the ground and has stopped falling."""
+        def resting():
+            window = self.window(window_id)
+            if window is None or window.bottom not in GROUND_BAND:
+                return None
+            still = holds_for(lambda: (self.window(window_id) or window).y == window.y, SETTLE_SECONDS)
+            return self.window(window_id) if still else None
+        return self.wait(resting, what)
+
+    def wait_unmapped(self, window_id, what, timeout=TIMEOUT):
+        self.wait(lambda: not self.desktop.is_viewable(window_id), what, timeout)
+
+    def wait_progression(self, what, **expected):
+        """The progression record once its members hold the expected values."""
+        def matches():
+            record = self.program.progression()
+            return record if record and all(record.get(k) == v for k, v in expected.items()) else None
+        return self.wait(matches, f"progression.json to hold {expected} ({what})")
+
+    # --- acting --------------------------------------------------------------
+
+    def open_menu(self, window):
+        """Right-clicks the window and gives the menu that opens."""
+        mark = self.events.mark()
+        self.desktop.click(*window.center, button=3)
+        return self.wait_for_menu(mark)
+
+    def wait_for_menu(self, since):
+        def opened():
+            for history in self.events.shown(since=since):
+                width, height = history.geometry[2:]
+                if history.mapped and width != height and min(width, height) >= MENU_MIN_SIDE:
+                    return self.window(history.id)
+            return None
+        return self.wait(opened, "a menu to open")
+
+    def choose(self, menu, layout, label):
+        """Clicks a row of an open themed menu and waits for the menu to close."""
+        self.desktop.click(*themed_menu.row_center(menu, layout, label))
+        self.wait_unmapped(menu.id, f"the menu to close after choosing {label!r}")
+
+    def choose_submenu(self, menu, layout, label):
+        """Clicks a row that opens another menu, and gives that menu."""
+        mark = self.events.mark()
+        self.choose(menu, layout, label)
+        return self.wait_for_menu(mark)
+
+    def walk_menus(self, window, *steps):
+        """Opens the window's menu and follows (layout, label) steps, each
+        but the last opening a submenu."""
+        menu = self.open_menu(window)
+        for layout, label in steps[:-1]:
+            menu = self.choose_submenu(menu, layout, label)
+        self.choose(menu, *steps[-1])

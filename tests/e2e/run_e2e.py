@@ -1,0 +1,51 @@
+#!/usr/bin/env python3
+"""Whole-program checks: runs the built pippaloo on private X servers and
+plays with it as a user would.
+
+    run_e2e.py PATH_TO_PIPPALOO [-k PATTERN ...]
+
+Exits 0 when every scenario passed, 1 when one failed, and 77 (reported as
+skipped) when the X tools the checks need are not installed."""
+
+import argparse
+import os
+import shutil
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from fixture import PetScenario  # noqa: E402
+
+SCENARIO_MODULES = ["test_pet_window", "test_menu", "test_tray", "test_broken_files"]
+REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwininfo", "xprop", "xev", "stdbuf", "trayer"]
+SKIPPED = 77
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Whole-program checks of pippaloo on Xvfb.")
+    parser.add_argument("binary", help="the pippaloo program to check")
+    parser.add_argument("-k", dest="patterns", action="append", default=[],
+                        help="run only the scenarios whose names contain this text")
+    arguments = parser.parse_args(argv[1:])
+    if not os.access(arguments.binary, os.X_OK):
+        parser.error(f"{arguments.binary} is not an executable program")
+    missing = [tool for tool in REQUIRED_TOOLS if shutil.which(tool) is None]
+    if missing:
+        print(f"skipped: {', '.join(missing)} not installed (scripts/setup installs them)")
+        return SKIPPED
+    PetScenario.binary = os.path.abspath(arguments.binary)
+
+    loader = unittest.TestLoader()
+    if arguments.patterns:
+        loader.testNamePatterns = [f"*{pattern}*" for pattern in arguments.patterns]
+    suite = loader.loadTestsFromNames(SCENARIO_MODULES)
+    result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)
+    failed = len(result.failures) + len(result.errors) + len(result.unexpectedSuccesses)
+    passed = result.testsRun - failed - len(result.skipped)
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 and result.testsRun > 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
