@@ -5,6 +5,7 @@
 
 #include "catalogue/config.h"
 #include "pet_host.h"
+#include "platform/desktop_extent.h"
 #include "platform/seams.h"
 
 #include <algorithm>
@@ -54,15 +55,9 @@ QRect BehaviorManager::home_screen(int x)
 
 void BehaviorManager::update_screen_geometry()
 {
-    // Both bounds start at 0, so x = 0 is always inside the desktop.
-    min_x = 0;
-    max_x = 0;
-    const platform::Desktop &desktop = platform::desktop();
-    for (int i = 0; i < desktop.screen_count(); ++i) {
-        const QRect screen = desktop.screen_geometry(i);
-        min_x = std::min(min_x, screen.x());
-        max_x = std::max(max_x, screen.x() + screen.width());
-    }
+    const platform::HorizontalExtent extent = platform::desktop_horizontal_extent();
+    min_x = extent.min_x;
+    max_x = extent.max_x;
 }
 
 bool BehaviorManager::is_on_ground() const

@@ -31,7 +31,7 @@ void AnimationMap::insert_or_assign(const QString &name, const AnimationSource &
 namespace {
 
 AnimationSource strip(const char *file) { return {QString::fromUtf8(file), std::nullopt}; }
-AnimationSource cells(SheetAnimationSpec spec) { return {QString(), spec}; }
+AnimationSource cells(SheetAnimationSpec layout) { return {QString(), layout}; }
 
 // The little cats share their animation names; only the odd file names differ.
 struct LittleCatFiles {

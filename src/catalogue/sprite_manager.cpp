@@ -90,18 +90,18 @@ void SpriteManager::load_vertical_sprite_sheet(const PetTypeEntry &cat_config)
     for (const auto &[name, source] : cat_config.animations) {
         if (!source.cells)
             continue;
-        const SheetAnimationSpec &spec = *source.cells;
-        const int count = spec.form == SheetAnimationSpec::Form::WholeRow ? whole_columns : spec.frame_count;
+        const SheetAnimationSpec &layout = *source.cells;
+        const int count = layout.form == SheetAnimationSpec::Form::WholeRow ? whole_columns : layout.frame_count;
         AnimationRecord record;
-        record.frames = cut_cells(sheet, cell, spec.row, spec.start_column, count);
+        record.frames = cut_cells(sheet, cell, layout.row, layout.start_column, count);
         record.frame_count = int(record.frames.size());
         if (record.frame_count == 0)
             continue;
         loaded_animations[name] = std::move(record);
         debug_line(QString("✅ Loaded animation: %1 (row %2, col %3, %4 frames)")
                        .arg(name)
-                       .arg(spec.row)
-                       .arg(spec.start_column)
+                       .arg(layout.row)
+                       .arg(layout.start_column)
                        .arg(count));
     }
     if (loaded_animations.count(config::IDLE_ANIMATION_NAME))

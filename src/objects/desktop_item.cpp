@@ -2,6 +2,7 @@
 
 #include "catalogue/config.h"
 #include "floating_window.h"
+#include "platform/desktop_extent.h"
 #include "platform/seams.h"
 
 #include <QImage>
@@ -120,15 +121,9 @@ void DesktopItem::init_ui()
 
 void DesktopItem::update_screen_bounds()
 {
-    // Starting from 0 keeps x = 0 inside the bounds, whatever the layout.
-    min_x = 0;
-    max_x = 0;
-    const platform::Desktop &desktop = platform::desktop();
-    for (int i = 0; i < desktop.screen_count(); ++i) {
-        const QRect screen = desktop.screen_geometry(i);
-        min_x = std::min(min_x, screen.x());
-        max_x = std::max(max_x, screen.x() + screen.width());
-    }
+    const platform::HorizontalExtent extent = platform::desktop_horizontal_extent();
+    min_x = extent.min_x;
+    max_x = extent.max_x;
 }
 
 void DesktopItem::update_physics()

@@ -59,18 +59,18 @@ testing::AssertionResult holds_frames(const QString &relative_path, int frame, i
 }
 
 // The cells one animation names lie inside the sheet, and none is blank.
-testing::AssertionResult names_cells_inside(const QImage &sheet, int cell, const SheetAnimationSpec &spec)
+testing::AssertionResult names_cells_inside(const QImage &sheet, int cell, const SheetAnimationSpec &layout)
 {
     const int columns = sheet.width() / cell;
-    const int count = spec.form == SheetAnimationSpec::Form::WholeRow ? columns : spec.frame_count;
-    if (count < 1 || spec.start_column + count > columns || spec.row >= sheet.height() / cell)
-        return testing::AssertionFailure() << "row " << spec.row << ", columns " << spec.start_column << " to "
-                                           << spec.start_column + count - 1 << " lie outside a " << sheet.width()
+    const int count = layout.form == SheetAnimationSpec::Form::WholeRow ? columns : layout.frame_count;
+    if (count < 1 || layout.start_column + count > columns || layout.row >= sheet.height() / cell)
+        return testing::AssertionFailure() << "row " << layout.row << ", columns " << layout.start_column << " to "
+                                           << layout.start_column + count - 1 << " lie outside a " << sheet.width()
                                            << "x" << sheet.height() << " sheet";
     for (int i = 0; i < count; ++i)
-        if (!has_drawn_pixel(sheet, QRect((spec.start_column + i) * cell, spec.row * cell, cell, cell)))
+        if (!has_drawn_pixel(sheet, QRect((layout.start_column + i) * cell, layout.row * cell, cell, cell)))
             return testing::AssertionFailure()
-                   << "cell (" << spec.row << ", " << spec.start_column + i << ") is blank";
+                   << "cell (" << layout.row << ", " << layout.start_column + i << ") is blank";
     return testing::AssertionSuccess();
 }
 
