@@ -43,7 +43,9 @@ def progression_record(**members):
 
 
 class PetScenario(unittest.TestCase):
-    binary = None   # set by the runner
+    binary = None       # set by the runner
+    build_dir = None    # likewise, when the runner may install the build
+    cmake = None
 
     def setUp(self):
         x_server = XServer()
@@ -66,8 +68,8 @@ class PetScenario(unittest.TestCase):
         self.addCleanup(self.tray.stop)
         return self.tray
 
-    def launch(self, cwd=None, binary=None):
-        self.program = PetProgram(binary or self.binary, self.desktop, self.home, cwd)
+    def launch(self, cwd=None, binary=None, extra_env=None):
+        self.program = PetProgram(binary or self.binary, self.desktop, self.home, cwd, extra_env)
         self.addCleanup(self.program.stop)
         return self.program
 

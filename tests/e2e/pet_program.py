@@ -42,7 +42,7 @@ class OutputLog:
 
 
 class PetProgram:
-    def __init__(self, binary, desktop, home, cwd=None):
+    def __init__(self, binary, desktop, home, cwd=None, extra_env=None):
         self.home = Path(home)
         self.data_folder = self.home / ".pippaloo"
         env = dict(desktop.env)
@@ -51,6 +51,7 @@ class PetProgram:
         runtime = self.home / "runtime"
         runtime.mkdir(mode=0o700, exist_ok=True)
         env.update(HOME=str(self.home), XDG_RUNTIME_DIR=str(runtime), QT_QPA_PLATFORM="xcb")
+        env.update(extra_env or {})
         self.process = subprocess.Popen(
             [str(binary)], cwd=str(cwd or self.home), env=env, stdin=subprocess.DEVNULL,
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, encoding="utf-8", errors="replace")

@@ -2,7 +2,10 @@
 """Whole-program checks: runs the built pippaloo on private X servers and
 plays with it as a user would.
 
-    run_e2e.py PATH_TO_PIPPALOO [-k PATTERN ...]
+    run_e2e.py PATH_TO_PIPPALOO [--build-dir DIR [--cmake CMAKE]] [-k PATTERN ...]
+
+With --build-dir, the installed program is checked too: the build is
+installed into a scratch prefix with `cmake --install`.
 
 Exits 0 when every scenario passed, 1 when one failed, and 77 (reported as
 skipped) when the X tools the checks need are not installed."""
@@ -17,7 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from fixture import PetScenario  # noqa: E402
 
-SCENARIO_MODULES = ["test_pet_window", "test_menu", "test_tray", "test_broken_files"]
+SCENARIO_MODULES = ["test_pet_window", "test_menu", "test_tray", "test_broken_files", "test_install"]
 REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwininfo", "xprop", "xev", "stdbuf", "trayer"]
 SKIPPED = 77
 
@@ -25,6 +28,8 @@ SKIPPED = 77
 def main(argv):
     parser = argparse.ArgumentParser(description="Whole-program checks of pippaloo on Xvfb.")
     parser.add_argument("binary", help="the pippaloo program to check")
+    parser.add_argument("--build-dir", help="a build folder to install into a scratch prefix and check")
+    parser.add_argument("--cmake", default="cmake", help="the cmake program that installs it")
     parser.add_argument("-k", dest="patterns", action="append", default=[],
                         help="run only the scenarios whose names contain this text")
     arguments = parser.parse_args(argv[1:])
@@ -35,6 +40,8 @@ def main(argv):
         print(f"skipped: {', '.join(missing)} not installed (scripts/setup installs them)")
         return SKIPPED
     PetScenario.binary = os.path.abspath(arguments.binary)
+    PetScenario.build_dir = arguments.build_dir
+    PetScenario.cmake = arguments.cmake
 
     loader = unittest.TestLoader()
     if arguments.patterns:
