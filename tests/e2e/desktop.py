@@ -21,16 +21,33 @@ TOOL_TIMEOUT = 10.0
 DOUBLE_CLICK_SECONDS = 0.5
 
 
+# Every process the checks started and have not ended yet, so that a runner
+# told to stop can end them all instead of leaving X servers behind.
+_started = []
+
+
+def start_process(args, **options):
+    process = subprocess.Popen(args, **options)
+    _started.append(process)
+    return process
+
+
 def end_process(process, grace=3.0):
     """Stops one process we started: politely first, then for good."""
-    if process is None or process.poll() is not None:
-        return
-    process.send_signal(signal.SIGTERM)
-    try:
-        process.wait(timeout=grace)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait(timeout=grace)
+    if process is not None and process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(timeout=grace)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(timeout=grace)
+    if process in _started:
+        _started.remove(process)
+
+
+def end_every_process():
+    for process in reversed(list(_started)):
+        end_process(process, grace=1.0)
 
 
 class XServer:
@@ -40,7 +57,7 @@ class XServer:
     def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT):
         read_end, write_end = os.pipe()
         try:
-            self.process = subprocess.Popen(
+            self.process = start_process(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
                  "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL,
@@ -201,7 +218,7 @@ class TrayHost:
         env = dict(desktop.env)
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         self.desktop = desktop
-        self.process = subprocess.Popen(
+        self.process = start_process(
             ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
              "--height", "32", "--SetDockType", "false", "--transparent", "false"],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -7,7 +7,7 @@ import subprocess
 import threading
 from pathlib import Path
 
-from desktop import end_process
+from desktop import end_process, start_process
 from polling import wait_until
 
 # Variables of the caller's session that would change what the program does:
@@ -52,7 +52,7 @@ class PetProgram:
         runtime.mkdir(mode=0o700, exist_ok=True)
         env.update(HOME=str(self.home), XDG_RUNTIME_DIR=str(runtime), QT_QPA_PLATFORM="xcb")
         env.update(extra_env or {})
-        self.process = subprocess.Popen(
+        self.process = start_process(
             [str(binary)], cwd=str(cwd or self.home), env=env, stdin=subprocess.DEVNULL,
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, encoding="utf-8", errors="replace")
         self.stdout = OutputLog(self.process.stdout)

@@ -13,16 +13,25 @@ skipped) when the X tools the checks need are not installed."""
 import argparse
 import os
 import shutil
+import signal
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from desktop import end_every_process  # noqa: E402
 from fixture import PetScenario  # noqa: E402
 
 SCENARIO_MODULES = ["test_pet_window", "test_menu", "test_tray", "test_broken_files", "test_install"]
 REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwininfo", "xprop", "xev", "stdbuf", "trayer"]
 SKIPPED = 77
+
+
+def stop_on_signal(signum, _frame):
+    # Clean-ups do not run when the runner is told to stop: end what it
+    # started, so no X server, tray or pet outlives it.
+    end_every_process()
+    os._exit(128 + signum)
 
 
 def main(argv):
@@ -39,6 +48,8 @@ def main(argv):
     if missing:
         print(f"skipped: {', '.join(missing)} not installed (scripts/setup installs them)")
         return SKIPPED
+    for stop_signal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(stop_signal, stop_on_signal)
     PetScenario.binary = os.path.abspath(arguments.binary)
     PetScenario.build_dir = arguments.build_dir
     PetScenario.cmake = arguments.cmake

@@ -10,7 +10,7 @@ import subprocess
 import threading
 from dataclasses import dataclass, field
 
-from desktop import STARTUP_TIMEOUT, end_process
+from desktop import STARTUP_TIMEOUT, end_process, start_process
 from polling import wait_until
 
 PROBE_PROPERTY = "_PIPPALOO_E2E_PROBE"
@@ -40,7 +40,7 @@ class WindowEvents:
         self._windows = {}        # the latest window of each id: X reuses ids
         self._maps = []           # (history, geometry) of every mapping, in order
         self._probe_seen = False
-        self.process = subprocess.Popen(
+        self.process = start_process(
             ["stdbuf", "-oL", "xev", "-root", "-event", "substructure", "-event", "property"],
             env=desktop.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
             stderr=subprocess.DEVNULL, text=True)
