@@ -63,7 +63,10 @@ void Pippaloo::reward(int xp, int coins)
     level_up_notice(level_rose);
 }
 
-void Pippaloo::passive_progression_gain() { reward(PASSIVE_REWARD.xp, PASSIVE_REWARD.coins); }
+void Pippaloo::passive_progression_gain()
+{
+    reward(PASSIVE_REWARD.xp, PASSIVE_REWARD.coins);
+}
 
 void Pippaloo::play_then_idle(const QString &animation, int milliseconds)
 {
@@ -71,7 +74,8 @@ void Pippaloo::play_then_idle(const QString &animation, int milliseconds)
         return;
     sprite_manager_->set_animation(animation);
     // Acts on whichever sprite manager the window has when it fires.
-    QTimer::singleShot(milliseconds, this, [this] { sprite_manager_->set_animation(config::IDLE_ANIMATION_NAME); });
+    QTimer::singleShot(milliseconds, this,
+                       [this] { sprite_manager_->set_animation(config::IDLE_ANIMATION_NAME); });
 }
 
 void Pippaloo::pet_animal()

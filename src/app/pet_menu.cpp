@@ -5,6 +5,7 @@
 #include "catalogue/config.h"
 #include "persistence/preferences.h"
 #include "persistence/progression.h"
+#include "platform/output.h"
 #include "platform/seams.h"
 #include "ui/custom_menu.h"
 #include "ui/pet_info_window.h"
@@ -17,6 +18,8 @@
 
 namespace {
 
+using platform::print_line;
+
 const QString MENU_THEME = QStringLiteral("pink_soft");
 constexpr long long MIN_ANIMATION_SPEED = 50;
 constexpr long long MAX_ANIMATION_SPEED = 300;
@@ -26,47 +29,52 @@ struct Row {
     const char *label;
 };
 
-const Row TOYS[] = {{"BlueBall-Sheet.png", "Blue Ball"},     {"PinkBall-Sheet.png", "Pink Ball"},
-                    {"OrangeBall-Sheet.png", "Orange Ball"}, {"Mouse-Sheet.png", "Mouse Toy"},
+const Row TOYS[] = {{"BlueBall-Sheet.png", "Blue Ball"},
+                    {"PinkBall-Sheet.png", "Pink Ball"},
+                    {"OrangeBall-Sheet.png", "Orange Ball"},
+                    {"Mouse-Sheet.png", "Mouse Toy"},
                     {"CatToy.png", "Cat Toy"}};
 using PetRows = std::vector<std::pair<QString, QString>>;
 const char *const BED_COLOURS[] = {"Pink", "Blue", "Purple", "Red", "Green", "Brown"};
 const PetRows BASIC_CATS = {{"black_cat", "Black Cat"},
-                          {"brown_cat", "Brown Cat"},
-                          {"siamese", "Siamese"},
-                          {"white_cat", "White Cat"},
-                          {"classical_cat_black", "Classical Cat"}};
+                            {"brown_cat", "Brown Cat"},
+                            {"siamese", "Siamese"},
+                            {"white_cat", "White Cat"},
+                            {"classical_cat_black", "Classical Cat"}};
 const PetRows SPECIAL_CATS = {{"tiger_cat", "Tiger Cat"},
-                            {"three_color_cat", "Three Color Cat"},
-                            {"christmas_cat", "Christmas Cat"},
-                            {"egypt_cat", "Egypt Cat"},
-                            {"demonic_cat", "Demonic Cat"},
-                            {"batman_cat_black", "Batman Cat Black"},
-                            {"batman_cat_blue", "Batman Cat Blue"}};
+                              {"three_color_cat", "Three Color Cat"},
+                              {"christmas_cat", "Christmas Cat"},
+                              {"egypt_cat", "Egypt Cat"},
+                              {"demonic_cat", "Demonic Cat"},
+                              {"batman_cat_black", "Batman Cat Black"},
+                              {"batman_cat_blue", "Batman Cat Blue"}};
 const PetRows HORSES = {{"farm_horse", "Farm Horse"}};
 const PetRows COWS = {{"brown_cow", "Brown Cow"},
-                    {"black_cow_0", "Black Cow"},
-                    {"black_cow_1", "Black Cow Alt"},
-                    {"white_cow", "White Cow"},
-                    {"white_cow_alt", "White Cow Alt"},
-                    {"spotted_cow_pink", "Pink Spotted Cow"},
-                    {"spotted_cow_dark", "Dark Spotted Cow"}};
-const PetRows BIRDS = {{"blue_jay", "Blue Jay"},         {"cardinal", "Cardinal"},
-                     {"cedar_waxwing", "Cedar Waxwing"}, {"chickadee", "Chickadee"},
-                     {"crow", "Crow"},                 {"house_finch", "House Finch"},
-                     {"hummingbird", "Hummingbird"},   {"magpie", "Magpie"},
-                     {"red_robin", "Red Robin"},       {"stellers_jay", "Stellers Jay"},
-                     {"white_dove", "White Dove"},     {"wood_thrush", "Wood Thrush"}};
-
-void print_line(const QString &line)
-{
-    std::printf("%s\n", qUtf8Printable(line));
-    std::fflush(stdout);
-}
+                      {"black_cow_0", "Black Cow"},
+                      {"black_cow_1", "Black Cow Alt"},
+                      {"white_cow", "White Cow"},
+                      {"white_cow_alt", "White Cow Alt"},
+                      {"spotted_cow_pink", "Pink Spotted Cow"},
+                      {"spotted_cow_dark", "Dark Spotted Cow"}};
+const PetRows BIRDS = {{"blue_jay", "Blue Jay"},
+                       {"cardinal", "Cardinal"},
+                       {"cedar_waxwing", "Cedar Waxwing"},
+                       {"chickadee", "Chickadee"},
+                       {"crow", "Crow"},
+                       {"house_finch", "House Finch"},
+                       {"hummingbird", "Hummingbird"},
+                       {"magpie", "Magpie"},
+                       {"red_robin", "Red Robin"},
+                       {"stellers_jay", "Stellers Jay"},
+                       {"white_dove", "White Dove"},
+                       {"wood_thrush", "Wood Thrush"}};
 
 } // namespace
 
-CustomMenu *Pippaloo::new_menu() { return create_themed_menu(this, MENU_THEME); }
+CustomMenu *Pippaloo::new_menu()
+{
+    return create_themed_menu(this, MENU_THEME);
+}
 
 void Pippaloo::run_menu(CustomMenu *menu, const QPoint &position)
 {
@@ -158,11 +166,26 @@ void Pippaloo::show_cats_menu()
     });
 }
 
-void Pippaloo::show_basic_cats() { show_pet_rows(BASIC_CATS); }
-void Pippaloo::show_special_cats() { show_pet_rows(SPECIAL_CATS); }
-void Pippaloo::show_horses_menu() { show_pet_rows(HORSES); }
-void Pippaloo::show_cows_menu() { show_pet_rows(COWS); }
-void Pippaloo::show_birds_menu() { show_pet_rows(BIRDS); }
+void Pippaloo::show_basic_cats()
+{
+    show_pet_rows(BASIC_CATS);
+}
+void Pippaloo::show_special_cats()
+{
+    show_pet_rows(SPECIAL_CATS);
+}
+void Pippaloo::show_horses_menu()
+{
+    show_pet_rows(HORSES);
+}
+void Pippaloo::show_cows_menu()
+{
+    show_pet_rows(COWS);
+}
+void Pippaloo::show_birds_menu()
+{
+    show_pet_rows(BIRDS);
+}
 
 void Pippaloo::show_pet_rows(const std::vector<std::pair<QString, QString>> &pets)
 {
@@ -234,7 +257,7 @@ void Pippaloo::show_settings()
     animation_timer_.setInterval(int(qBound<long long>(
         MIN_ANIMATION_SPEED, json_value::whole(preferences, "animation_speed", config::DEFAULT_ANIMATION_SPEED),
         MAX_ANIMATION_SPEED)));
-    painted_frame_ = -1;   // the overlay may have been switched
+    painted_frame_ = -1; // the overlay may have been switched
 }
 
 void Pippaloo::show_pet_info()

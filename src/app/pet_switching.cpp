@@ -6,8 +6,9 @@
 #include "catalogue/config.h"
 #include "catalogue/sprite_manager.h"
 #include "objects/desktop_item.h"
-#include "ui/debug_overlay.h"
 #include "persistence/progression.h"
+#include "platform/output.h"
+#include "ui/debug_overlay.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,15 +16,11 @@
 
 namespace {
 
+using platform::print_line;
+
 const QString ITEMS_FOLDER = QStringLiteral("sprites/Cat/CatMegaBundle/Mochi/CatItems");
 constexpr QPoint COMPANION_OFFSET{100, 50};
 constexpr int ITEM_GAP = 10;
-
-void print_line(const QString &line)
-{
-    std::printf("%s\n", qUtf8Printable(line));
-    std::fflush(stdout);
-}
 
 struct ItemShape {
     int frame_size;
@@ -63,7 +60,7 @@ void Pippaloo::change_cat(const QString &cat_type)
     apply_window_size(entry->is_bird() ? config::SPRITE_WIDTH * 2 : config::WINDOW_WIDTH);
     sprite_manager_ = std::make_unique<SpriteManager>(std::nullopt, window_size_);
     behavior_manager_ = std::make_unique<BehaviorManager>(*this);
-    if (debug_overlay_)   // the overlay shows the engine the pet has now
+    if (debug_overlay_) // the overlay shows the engine the pet has now
         debug_overlay_->set_behavior_manager(*behavior_manager_);
     sprite_manager_->set_animation(config::IDLE_ANIMATION_NAME);
     painted_frame_ = -1;

@@ -9,6 +9,7 @@
 #include "persistence/pet_stats.h"
 #include "persistence/preferences.h"
 #include "persistence/progression.h"
+#include "platform/output.h"
 #include "platform/seams.h"
 #include "ui/debug_overlay.h"
 #include "ui/pet_info_window.h"
@@ -26,16 +27,12 @@ std::vector<Pippaloo *> ACTIVE_PETS;
 
 namespace {
 
+using platform::print_line;
+
 constexpr int BEHAVIOR_TICK_MS = 50;
 constexpr int PROGRESSION_TICK_MS = 60000;
 constexpr double PAT_MAX_SECONDS = 0.3;
 constexpr int PAT_MAX_DISTANCE = 10;
-
-void print_line(const QString &line)
-{
-    std::printf("%s\n", qUtf8Printable(line));
-    std::fflush(stdout);
-}
 
 } // namespace
 
@@ -83,7 +80,10 @@ void Pippaloo::show_notification(const QString &title, const QString &message)
     print_line("[" + title + "] " + message);
 }
 
-void Pippaloo::set_tray_manager(std::unique_ptr<SystemTrayManager> tray) { tray_manager_ = std::move(tray); }
+void Pippaloo::set_tray_manager(std::unique_ptr<SystemTrayManager> tray)
+{
+    tray_manager_ = std::move(tray);
+}
 
 void Pippaloo::init_ui()
 {
@@ -128,7 +128,10 @@ void Pippaloo::setup_timers()
     progression_timer_.start(PROGRESSION_TICK_MS);
 }
 
-void Pippaloo::update_animation() { sprite_manager_->next_frame(); }
+void Pippaloo::update_animation()
+{
+    sprite_manager_->next_frame();
+}
 
 void Pippaloo::update_behavior()
 {
@@ -222,7 +225,10 @@ bool Pippaloo::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void Pippaloo::close_application() { close(); }
+void Pippaloo::close_application()
+{
+    close();
+}
 
 void Pippaloo::closeEvent(QCloseEvent *event)
 {

@@ -4,7 +4,6 @@
 
 #include "catalogue/config.h"
 #include "catalogue/sprite_manager.h"
-#include "diagnostics.h"
 #include "persistence/pet_stats.h"
 #include "pet_host.h"
 #include "platform/seams.h"
@@ -12,7 +11,7 @@
 #include <algorithm>
 #include <numeric>
 
-using behavior::debug_line;
+using config::debug_line;
 
 namespace {
 

@@ -4,14 +4,13 @@
 #include "behavior_manager.h"
 
 #include "catalogue/sprite_manager.h"
-#include "diagnostics.h"
 #include "pet_host.h"
 #include "platform/seams.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-using behavior::debug_line;
+using config::debug_line;
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "behavior_manager.h"
 
 #include "catalogue/sprite_manager.h"
-#include "diagnostics.h"
 #include "objects/desktop_item.h"
 #include "persistence/progression.h"
 #include "pet_host.h"
@@ -14,7 +13,7 @@
 #include <cstdlib>
 #include <limits>
 
-using behavior::debug_line;
+using config::debug_line;
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include "catalogue/config.h"
 #include "catalogue/sprite_manager.h"
-#include "diagnostics.h"
 #include "pet_host.h"
 #include "platform/seams.h"
 
@@ -13,7 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 
-using behavior::debug_line;
+using config::debug_line;
 
 namespace {
 

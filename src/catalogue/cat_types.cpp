@@ -4,8 +4,8 @@
 
 const AnimationSource *AnimationMap::find(const QString &name) const
 {
-    const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                    [&](const Entry &entry) { return entry.first == name; });
+    const auto found =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry &entry) { return entry.first == name; });
     return found == entries_.end() ? nullptr : &found->second;
 }
 
@@ -30,8 +30,14 @@ void AnimationMap::insert_or_assign(const QString &name, const AnimationSource &
 
 namespace {
 
-AnimationSource strip(const char *file) { return {QString::fromUtf8(file), std::nullopt}; }
-AnimationSource cells(SheetAnimationSpec layout) { return {QString(), layout}; }
+AnimationSource strip(const char *file)
+{
+    return {QString::fromUtf8(file), std::nullopt};
+}
+AnimationSource cells(SheetAnimationSpec layout)
+{
+    return {QString(), layout};
+}
 
 // The little cats share their animation names; only the odd file names differ.
 struct LittleCatFiles {
@@ -53,18 +59,19 @@ AnimationMap little_cat_map(const LittleCatFiles &files)
 }
 
 const AnimationMap MAP_A{
-    {"idle", strip("Idle.png")},        {"idle2", strip("Idle2.png")},     {"waiting", strip("Waiting.png")},
-    {"laydown", strip("LayDown.png")},  {"sleep", strip("Sleep.png")},     {"sleepy", strip("Sleepy.png")},
-    {"eating", strip("Eating.png")},    {"dance", strip("Dance.png")},     {"excited", strip("Excited.png")},
-    {"surprised", strip("Surprised.png")}, {"cry", strip("Cry.png")},      {"sad", strip("Sad.png")},
-    {"box1", strip("Box1.png")},        {"box2", strip("Box2.png")},       {"box3", strip("Box3.png")},
-    {"sick1", strip("catsick1.png")},   {"sick2", strip("catsick2.png")},
+    {"idle", strip("Idle.png")},           {"idle2", strip("Idle2.png")},    {"waiting", strip("Waiting.png")},
+    {"laydown", strip("LayDown.png")},     {"sleep", strip("Sleep.png")},    {"sleepy", strip("Sleepy.png")},
+    {"eating", strip("Eating.png")},       {"dance", strip("Dance.png")},    {"excited", strip("Excited.png")},
+    {"surprised", strip("Surprised.png")}, {"cry", strip("Cry.png")},        {"sad", strip("Sad.png")},
+    {"box1", strip("Box1.png")},           {"box2", strip("Box2.png")},      {"box3", strip("Box3.png")},
+    {"sick1", strip("catsick1.png")},      {"sick2", strip("catsick2.png")},
 };
 
 const AnimationMap MAP_B = little_cat_map({"IdleCatb.png", "Idle2Catb.png", "RunCatb.png", "JumpCabt.png",
                                            "AttackCatb.png", "HurtCatb.png", "SleepCatb.png", "Sittingb.png"});
-const AnimationMap MAP_C = little_cat_map({"IdleCattt.png", "Idle2Cattt.png", "RunCattt.png", "JumpCatttt.png",
-                                           "AttackCattt.png", "HurtCatttt.png", "SleepCattt.png", "Sittinggg.png"});
+const AnimationMap MAP_C =
+    little_cat_map({"IdleCattt.png", "Idle2Cattt.png", "RunCattt.png", "JumpCatttt.png", "AttackCattt.png",
+                    "HurtCatttt.png", "SleepCattt.png", "Sittinggg.png"});
 const AnimationMap MAP_D =
     little_cat_map({"IdleCatttt.png", "Idle2Catttt.png", "RunCatttt.png", "JumpCattttt.png", "AttackCattt.png",
                     "HurtCattttt.png", "SleepCatttt.png", "Sittingggg.png"});
@@ -87,8 +94,8 @@ const AnimationMap MAP_J{
 };
 
 const AnimationMap MAP_K{
-    {"idle", cells(SheetAnimationSpec::pair(3, 4))},      {"run", cells(SheetAnimationSpec::pair(4, 4))},
-    {"idle2", cells(SheetAnimationSpec::pair(2, 2))},     {"eating", cells(SheetAnimationSpec::pair(2, 4))},
+    {"idle", cells(SheetAnimationSpec::pair(3, 4))},       {"run", cells(SheetAnimationSpec::pair(4, 4))},
+    {"idle2", cells(SheetAnimationSpec::pair(2, 2))},      {"eating", cells(SheetAnimationSpec::pair(2, 4))},
     {"sleep", cells(SheetAnimationSpec::triple(3, 1, 1))}, {"pickup", cells(SheetAnimationSpec::triple(2, 2, 1))},
 };
 
@@ -122,8 +129,16 @@ PetTypeEntry bird(const char *key, const char *name, const char *sheet)
 const QString DEFAULT_CAT = QStringLiteral("mochi");
 
 const std::vector<PetTypeEntry> CAT_TYPES{
-    {"mochi", "Mochi", "cat", "sprites/Cat/CatMegaBundle/Mochi/Sprites/Classical/Individual", "individual", {}, 32,
-     false, std::nullopt, MAP_A},
+    {"mochi",
+     "Mochi",
+     "cat",
+     "sprites/Cat/CatMegaBundle/Mochi/Sprites/Classical/Individual",
+     "individual",
+     {},
+     32,
+     false,
+     std::nullopt,
+     MAP_A},
     little_cat("black_cat", "Black Cat", "BlackCat/PNG", MAP_B),
     little_cat("brown_cat", "Brown Cat", "BrownCat", MAP_C),
     little_cat("siamese", "Siamese Cat", "Siamese/PNG", MAP_C),
@@ -143,7 +158,15 @@ const std::vector<PetTypeEntry> CAT_TYPES{
     little_cat("demonic_cat", "Demonic Cat", "DemonicPaid/PNG", MAP_H),
     little_cat("batman_cat_black", "Batman Cat (Black)", "BatmanCatPaid/BlackMask", MAP_I),
     little_cat("batman_cat_blue", "Batman Cat (Blue)", "BatmanCatPaid/DarkBlueMask", MAP_I),
-    {"farm_horse", "Farm Horse", "horse", "sprites/Horse/FarmHorsePack", "individual", {}, 32, false, std::nullopt,
+    {"farm_horse",
+     "Farm Horse",
+     "horse",
+     "sprites/Horse/FarmHorsePack",
+     "individual",
+     {},
+     32,
+     false,
+     std::nullopt,
      MAP_J},
     cow("brown_cow", "Brown Cow", "cows_spritesheet_brown.png"),
     cow("black_cow_0", "Black Cow", "cows_spritesheet_black0.png"),

@@ -14,7 +14,7 @@ struct SheetAnimationSpec {
     Form form = Form::Pair;
     int row = 0;
     int start_column = 0;
-    int frame_count = 0;   // unused for WholeRow: every whole column is taken
+    int frame_count = 0; // unused for WholeRow: every whole column is taken
 
     static SheetAnimationSpec pair(int row, int frame_count) { return {Form::Pair, row, 0, frame_count}; }
     static SheetAnimationSpec triple(int row, int start_column, int frame_count)
@@ -52,13 +52,13 @@ private:
 struct PetTypeEntry {
     QString key;
     QString name;
-    QString animal_type;    // "cat", "horse", "cow" or "bird"; readers default to "cat"
+    QString animal_type; // "cat", "horse", "cow" or "bird"; readers default to "cat"
     QString base_path;
-    QString sprite_type;    // "individual" or "spritesheet"
-    QString sprite_sheet;   // only for "spritesheet"
+    QString sprite_type;  // "individual" or "spritesheet"
+    QString sprite_sheet; // only for "spritesheet"
     int frame_size = 32;
     bool can_walk = false;
-    std::optional<bool> can_fly;   // present, and true, only for birds
+    std::optional<bool> can_fly; // present, and true, only for birds
     AnimationMap animations;
 
     QString animal_type_or_cat() const { return animal_type.isEmpty() ? QStringLiteral("cat") : animal_type; }

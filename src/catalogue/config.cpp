@@ -1,6 +1,7 @@
 #include "config.h"
 
 #include "persistence/preferences.h"
+#include "platform/output.h"
 #include "platform/seams.h"
 
 #include <QDir>
@@ -27,8 +28,8 @@ void apply_entry(const PetTypeEntry &entry)
     SPRITE_BASE_PATH = entry.base_path;
     ANIMATION_FILES = entry.animations;
     WANDER_ENABLED = entry.can_walk;
-    WALK_ANIMATION_NAME = entry.animal_type_or_cat() == QLatin1String("bird") ? QStringLiteral("walk")
-                                                                              : QStringLiteral("run");
+    WALK_ANIMATION_NAME =
+        entry.animal_type_or_cat() == QLatin1String("bird") ? QStringLiteral("walk") : QStringLiteral("run");
 }
 
 } // namespace
@@ -68,6 +69,15 @@ bool switch_cat_type(const QString &cat_type)
     return true;
 }
 
-const PetTypeEntry *current_entry() { return find_cat_type(CURRENT_CAT_TYPE); }
+void debug_line(const QString &line)
+{
+    if (DEBUG_MODE)
+        platform::print_line(line);
+}
+
+const PetTypeEntry *current_entry()
+{
+    return find_cat_type(CURRENT_CAT_TYPE);
+}
 
 } // namespace config

@@ -36,7 +36,7 @@ extern bool DEBUG_MODE;
 extern QString CURRENT_CAT_TYPE;
 extern QString SPRITE_TYPE;
 extern QString SPRITE_BASE_PATH;
-extern AnimationMap ANIMATION_FILES;   // a copy of the current type's animations
+extern AnimationMap ANIMATION_FILES; // a copy of the current type's animations
 extern bool WANDER_ENABLED;
 extern QString WALK_ANIMATION_NAME;
 
@@ -51,6 +51,9 @@ QString get_resource_path(const QString &relative_path);
 // Switches the whole program to a pet type and remembers it as the last pet.
 // False, with nothing changed, for a key the catalogue lacks.
 bool switch_cat_type(const QString &cat_type);
+
+// Prints a diagnostic line, only while DEBUG_MODE is on.
+void debug_line(const QString &line);
 
 // The entry of CURRENT_CAT_TYPE, or nullptr.
 const PetTypeEntry *current_entry();

@@ -1,22 +1,17 @@
 #include "sprite_manager.h"
 
+#include "platform/output.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTransform>
-#include <cstdio>
 
 namespace {
 
 constexpr int STRIP_FRAME_SIZE = 32;
 
-void debug_line(const QString &line)
-{
-    if (!config::DEBUG_MODE)
-        return;
-    std::printf("%s\n", qUtf8Printable(line));
-    std::fflush(stdout);
-}
+using config::debug_line;
 
 // Cuts square cells from an image; a file that decodes to nothing gives none.
 std::vector<QPixmap> cut_cells(const QImage &image, int cell, int row, int first_column, int count)
@@ -67,7 +62,7 @@ void SpriteManager::load_individual_animations()
             record.frames = cut_cells(strip, STRIP_FRAME_SIZE, 0, 0, strip.width() / STRIP_FRAME_SIZE);
             record.frame_count = int(record.frames.size());
             if (record.frame_count == 0)
-                continue;   // nothing to step or draw
+                continue; // nothing to step or draw
         }
         loaded_animations[name] = std::move(record);
         debug_line("✅ Loaded animation: " + name + " from " + source.file);
@@ -117,8 +112,7 @@ void SpriteManager::load_sprite_sheet()
     }
     sprite_sheet = QPixmap(path);
     if (sprite_sheet.isNull()) {
-        std::printf("Warning: Could not load sprite sheet at %s\n", qUtf8Printable(path));
-        std::fflush(stdout);
+        platform::print_line("Warning: Could not load sprite sheet at " + path);
         create_placeholder_sprite();
     }
 }
@@ -228,4 +222,7 @@ void SpriteManager::set_animation(const QString &animation_name, bool loop, std:
     }
 }
 
-void SpriteManager::set_flipped(bool flipped) { this->flipped = flipped; }
+void SpriteManager::set_flipped(bool flipped)
+{
+    this->flipped = flipped;
+}

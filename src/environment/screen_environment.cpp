@@ -1,5 +1,7 @@
 #include "screen_environment.h"
 
+#include "platform/output.h"
+
 #include "platform/seams.h"
 
 #include <cmath>
@@ -58,8 +60,7 @@ void ScreenEnvironment::debug_line(const QString &line) const
 {
     if (!debug_mode_)
         return;
-    std::printf("%s\n", qUtf8Printable(line));
-    std::fflush(stdout);
+    platform::print_line(line);
 }
 
 void ScreenEnvironment::scan_environment()

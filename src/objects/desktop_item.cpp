@@ -1,5 +1,7 @@
 #include "desktop_item.h"
 
+#include "platform/output.h"
+
 #include "catalogue/config.h"
 #include "floating_window.h"
 #include "platform/desktop_extent.h"
@@ -72,8 +74,7 @@ void DesktopItem::load_sprite()
     const QString path = config::get_resource_path(sprite_path);
     const QPixmap picture(path);
     if (picture.isNull()) {
-        std::printf("Warning: Could not load item sprite: %s\n", qUtf8Printable(path));
-        std::fflush(stdout);
+        platform::print_line("Warning: Could not load item sprite: " + path);
         create_placeholder();
         return;
     }
@@ -85,8 +86,7 @@ void DesktopItem::load_sprite()
         for (int i = 0; i < frame_count; ++i)
             frames.append(fitted(picture.copy(i * frame_size, 0, frame_size, frame_size)));
         if (config::DEBUG_MODE) {
-            std::printf("Loaded animated item: %d frames\n", frame_count);
-            std::fflush(stdout);
+            platform::print_line(QString("Loaded animated item: %1 frames").arg(frame_count));
         }
         return;
     }

@@ -1,5 +1,6 @@
 #include "particle_effect.h"
 
+#include "platform/output.h"
 #include "catalogue/config.h"
 #include "floating_window.h"
 
@@ -10,15 +11,12 @@
 
 namespace {
 
+using platform::print_line;
+
 const QString HEART_SHEET = QStringLiteral("sprites/Particles/Heart.png");
 constexpr double FADE_PER_TICK = 0.1;
 constexpr int CYCLES_PER_LIFE = 3; // a short sheet ends after three rounds, even while still visible
 
-void print_line(const QString &line)
-{
-    std::printf("%s\n", qUtf8Printable(line));
-    std::fflush(stdout);
-}
 
 } // namespace
 

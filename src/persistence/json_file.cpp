@@ -1,5 +1,7 @@
 #include "json_file.h"
 
+#include "platform/output.h"
+
 #include "platform/seams.h"
 
 #include <QDir>
@@ -78,8 +80,7 @@ QString app_data_dir()
 {
     const QString folder = QDir(platform::folders().home()).filePath(".pippaloo");
     if (!QDir().mkpath(folder)) {
-        std::printf("Could not create the data folder %s\n", qUtf8Printable(folder));
-        std::fflush(stdout);
+        platform::print_line("Could not create the data folder " + folder);
     }
     return folder;
 }
@@ -127,7 +128,7 @@ long long whole(const JsonRecord &object, const char *key, long long fallback)
     const double result = value->get<double>();
     if (!std::isfinite(result))
         return fallback;
-    constexpr double LIMIT = 9e18;   // just inside the range of long long
+    constexpr double LIMIT = 9e18; // just inside the range of long long
     return static_cast<long long>(std::clamp(result, -LIMIT, LIMIT));
 }
 

@@ -13,7 +13,7 @@ namespace json_file {
 enum class ReadStatus { Missing, Ok, Unreadable };
 
 struct ReadResult {
-    JsonRecord record = JsonRecord::object();   // always an object
+    JsonRecord record = JsonRecord::object(); // always an object
     ReadStatus status = ReadStatus::Missing;
 };
 

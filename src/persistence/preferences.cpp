@@ -1,22 +1,32 @@
 #include "preferences.h"
 
+#include "platform/output.h"
+
 #include <QDir>
 #include <cstdio>
 
 namespace preferences {
 
-QString get_app_data_dir() { return json_file::app_data_dir(); }
+QString get_app_data_dir()
+{
+    return json_file::app_data_dir();
+}
 
-QString preferences_file() { return QDir(get_app_data_dir()).filePath("preferences.json"); }
+QString preferences_file()
+{
+    return QDir(get_app_data_dir()).filePath("preferences.json");
+}
 
-JsonRecord load_preferences() { return json_file::read(preferences_file()).record; }
+JsonRecord load_preferences()
+{
+    return json_file::read(preferences_file()).record;
+}
 
 void save_preferences(const JsonRecord &preferences)
 {
     const QString error = json_file::write(preferences_file(), preferences);
     if (!error.isEmpty()) {
-        std::printf("Failed to save preferences: %s\n", qUtf8Printable(error));
-        std::fflush(stdout);
+        platform::print_line("Failed to save preferences: " + error);
     }
 }
 

@@ -12,7 +12,7 @@ namespace preferences {
 QString get_app_data_dir();
 QString preferences_file();
 
-JsonRecord load_preferences();               // an empty object when nothing readable is there
+JsonRecord load_preferences(); // an empty object when nothing readable is there
 void save_preferences(const JsonRecord &preferences);
 
 std::optional<QString> get_last_pet();

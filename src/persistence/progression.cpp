@@ -1,5 +1,7 @@
 #include "progression.h"
 
+#include "platform/output.h"
+
 #include "platform/seams.h"
 
 #include <QDir>
@@ -340,7 +342,6 @@ void ProgressionSystem::save_progression() const
     write_global(state_->global, state_->data["global"]);
     const QString error = json_file::write(progression_file(), state_->data);
     if (!error.isEmpty()) {
-        std::printf("Failed to save progression: %s\n", qUtf8Printable(error));
-        std::fflush(stdout);
+        platform::print_line("Failed to save progression: " + error);
     }
 }

@@ -80,15 +80,30 @@ SystemFolders system_folders;
 
 } // namespace
 
-template <>
-Clock *&seam_slot<Clock>() { static Clock *slot = &system_clock; return slot; }
-template <>
-RandomSource *&seam_slot<RandomSource>() { static RandomSource *slot = &system_random; return slot; }
-template <>
-Desktop *&seam_slot<Desktop>() { static Desktop *slot = &qt_desktop; return slot; }
-template <>
-WindowLister *&seam_slot<WindowLister>() { static WindowLister *slot = &system_window_lister(); return slot; }
-template <>
-Folders *&seam_slot<Folders>() { static Folders *slot = &system_folders; return slot; }
+template <> Clock *&seam_slot<Clock>()
+{
+    static Clock *slot = &system_clock;
+    return slot;
+}
+template <> RandomSource *&seam_slot<RandomSource>()
+{
+    static RandomSource *slot = &system_random;
+    return slot;
+}
+template <> Desktop *&seam_slot<Desktop>()
+{
+    static Desktop *slot = &qt_desktop;
+    return slot;
+}
+template <> WindowLister *&seam_slot<WindowLister>()
+{
+    static WindowLister *slot = &system_window_lister();
+    return slot;
+}
+template <> Folders *&seam_slot<Folders>()
+{
+    static Folders *slot = &system_folders;
+    return slot;
+}
 
 } // namespace platform

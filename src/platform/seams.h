@@ -17,19 +17,18 @@ namespace platform {
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual double now_seconds() const = 0;   // wall clock, fractional seconds since the epoch
-    virtual int local_hour() const = 0;       // 0 to 23
+    virtual double now_seconds() const = 0; // wall clock, fractional seconds since the epoch
+    virtual int local_hour() const = 0;     // 0 to 23
     virtual QDate local_date() const = 0;
 };
 
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
-    virtual double fraction() = 0;                    // uniform in [0, 1)
-    virtual int between(int low, int high) = 0;       // uniform whole number, both ends included
+    virtual double fraction() = 0;              // uniform in [0, 1)
+    virtual int between(int low, int high) = 0; // uniform whole number, both ends included
     // A uniform pick; the list must not be empty.
-    template <typename T>
-    const T &pick(const std::vector<T> &choices)
+    template <typename T> const T &pick(const std::vector<T> &choices)
     {
         return choices[static_cast<std::size_t>(between(0, int(choices.size()) - 1))];
     }
@@ -68,24 +67,39 @@ public:
     // in the order they are tried.
     virtual QStringList packaged_resource_bases() const = 0;
     virtual QString working_folder() const = 0;
-    virtual QString os_name() const = 0;   // "Linux", "Darwin" or "Windows"
+    virtual QString os_name() const = 0; // "Linux", "Darwin" or "Windows"
 };
 
-template <typename Seam>
-Seam *&seam_slot();
+template <typename Seam> Seam *&seam_slot();
 
-template <typename Seam>
-Seam &get() { return *seam_slot<Seam>(); }
+template <typename Seam> Seam &get()
+{
+    return *seam_slot<Seam>();
+}
 
-inline Clock &clock() { return get<Clock>(); }
-inline RandomSource &random() { return get<RandomSource>(); }
-inline Desktop &desktop() { return get<Desktop>(); }
-inline WindowLister &window_lister() { return get<WindowLister>(); }
-inline Folders &folders() { return get<Folders>(); }
+inline Clock &clock()
+{
+    return get<Clock>();
+}
+inline RandomSource &random()
+{
+    return get<RandomSource>();
+}
+inline Desktop &desktop()
+{
+    return get<Desktop>();
+}
+inline WindowLister &window_lister()
+{
+    return get<WindowLister>();
+}
+inline Folders &folders()
+{
+    return get<Folders>();
+}
 
 // Puts a fake in place for its own lifetime and restores what was there.
-template <typename Seam>
-class ScopedSeam {
+template <typename Seam> class ScopedSeam {
 public:
     explicit ScopedSeam(Seam &fake) : previous_(std::exchange(seam_slot<Seam>(), &fake)) {}
     ~ScopedSeam() { seam_slot<Seam>() = previous_; }

@@ -4,6 +4,7 @@
 #include "catalogue/config.h"
 #include "persistence/pet_stats.h"
 #include "persistence/preferences.h"
+#include "platform/output.h"
 #include "platform/seams.h"
 #include "ui/atlas_renderers.h"
 #include "ui/ui_elements.h"
@@ -16,6 +17,8 @@
 #include <cstdio>
 
 namespace {
+
+using platform::print_line;
 
 constexpr int REPAINT_MS = 1000;
 const QColor EMPTY_BAR(80, 80, 80);
@@ -33,17 +36,8 @@ constexpr int BIRD_FRAME = 16;
 constexpr int BIRD_PICTURE_ROW = 2;
 constexpr int OTHER_FRAME = 32;
 
-void print_line(const QString &line)
-{
-    std::printf("%s\n", qUtf8Printable(line));
-    std::fflush(stdout);
-}
 
-void debug_line(const QString &line)
-{
-    if (config::DEBUG_MODE)
-        print_line(line);
-}
+using config::debug_line;
 
 // The relative path of the picture file of a pet type, or empty when its
 // entry names none.

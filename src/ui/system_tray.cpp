@@ -1,5 +1,7 @@
 #include "system_tray.h"
 
+#include "platform/output.h"
+
 #include "catalogue/config.h"
 #include "ui/settings_dialog.h"
 
@@ -49,8 +51,7 @@ SystemTrayManager::~SystemTrayManager()
 void SystemTrayManager::create_tray_icon()
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        std::printf("System tray not available - use a pet's right-click menu instead\n");
-        std::fflush(stdout);
+        platform::print_line("System tray not available - use a pet's right-click menu instead");
     }
     QIcon icon = tray_picture(DEFAULT_ICON_PATH);
     if (icon.isNull())

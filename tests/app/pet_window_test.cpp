@@ -98,11 +98,11 @@ TEST_F(PetWindowTest, APatRewardsOnceEveryTwoSeconds)
     EXPECT_EQ(pet.progression().coins(), coins + 20);
     EXPECT_EQ(pet.stats().pet_count, 1);
 
-    clock.now += 1.4;   // 1.5 s after the accepted pat
+    clock.now += 1.4; // 1.5 s after the accepted pat
     click(pet, centre, 0.1, centre, clock);
     EXPECT_EQ(pet.progression().xp(), xp + 15);
 
-    clock.now += 0.4;   // 2 s after it
+    clock.now += 0.4; // 2 s after it
     click(pet, centre, 0.1, centre, clock);
     EXPECT_EQ(pet.progression().xp(), xp + 30);
     EXPECT_EQ(pet.stats().pet_count, 2);
@@ -136,14 +136,14 @@ TEST_F(PetWindowTest, ADragIsNoPatAndMovesTheWindow)
 TEST_F(PetWindowTest, FeedingAndLevelUpPrintTheirNotices)
 {
     give(0, 0);   // today's bonus: 100 XP, level 2
-    give(149, 0);   // one short of level 3
+    give(149, 0); // one short of level 3
     Pippaloo pet;
     testing::internal::CaptureStdout();
     const QPoint centre = pet.pos() + QPoint(48, 48);
     click(pet, centre, 0.1, centre, clock);
     pet.feed_pet();
     clock.now += 4;
-    pet.feed_pet();   // refused: 4 s after the last meal
+    pet.feed_pet(); // refused: 4 s after the last meal
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_NE(output.find("[Level Up!] Now Level 3!\n"), std::string::npos) << output;
     EXPECT_EQ(pet.progression().xp(), 249 + 15 + 25);
@@ -177,7 +177,7 @@ TEST_F(PetWindowTest, ACompanionIsOfTheTypeLastChosenBesideItsOpener)
 {
     Pippaloo first;
     Pippaloo other;
-    other.change_cat("siamese");   // chosen in another window
+    other.change_cat("siamese"); // chosen in another window
     first.move(1000, 800);
     Pippaloo *companion = first.spawn_companion_pet();
     EXPECT_EQ(companion->pos(), QPoint(1100, 850));
@@ -286,7 +286,7 @@ TEST_F(PetWindowTest, APurchaseSpendsAndSwitchesAndTheMarkFollowsInEveryWindow)
 
 TEST_F(PetWindowTest, APurchaseShortOfCoinsIsDisabledAndChangesNothing)
 {
-    give(4000, 0);   // level 12, only the daily bonus's 50 coins
+    give(4000, 0); // level 12, only the daily bonus's 50 coins
     Pippaloo pet;
     MenuWalk walk({MenuWalk::choose("Switch Pet"), MenuWalk::choose("Birds"), MenuWalk::choose("Blue Jay")});
     pet.show_context_menu(QPoint(100, 100));

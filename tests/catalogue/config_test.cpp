@@ -53,8 +53,7 @@ TEST(CatalogueTest, MapsHoldTheirAnimations)
     EXPECT_EQ(find_cat_type("white_cat")->animations.find("attack")->file, "AttackCattt.png");
     EXPECT_FALSE(find_cat_type("batman_cat_blue")->animations.contains("idle2"));
     EXPECT_EQ(find_cat_type("batman_cat_blue")->animations.size(), 7);
-    EXPECT_EQ(find_cat_type("farm_horse")->animations.keys(),
-              QStringList({"idle", "eating", "laydown", "sleep"}));
+    EXPECT_EQ(find_cat_type("farm_horse")->animations.keys(), QStringList({"idle", "eating", "laydown", "sleep"}));
 
     const AnimationMap &cow = find_cat_type("spotted_cow_dark")->animations;
     EXPECT_EQ(cow.keys(), QStringList({"idle", "run", "idle2", "eating", "sleep", "pickup"}));
@@ -80,7 +79,7 @@ TEST(CatalogueTest, ClassicalColourVariantsShareOneMap)
 
 struct StartCase {
     const char *name;
-    const char *file;   // nullptr: no preferences file
+    const char *file; // nullptr: no preferences file
     const char *expected;
 };
 
@@ -96,16 +95,16 @@ TEST_P(StartUpChoice, PicksTheRememberedPetOrMochi)
     EXPECT_EQ(config::ANIMATION_FILES.keys(), find_cat_type(GetParam().expected)->animations.keys());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StartUpChoice,
-    testing::Values(StartCase{"no_file", nullptr, "mochi"},
-                    StartCase{"remembered", R"({"last_pet": "black_cow_1"})", "black_cow_1"},
-                    StartCase{"unlisted_variant", R"({"last_pet": "classical_cat_red"})", "classical_cat_red"},
-                    StartCase{"empty", R"({"last_pet": ""})", "mochi"},
-                    StartCase{"unknown", R"({"last_pet": "dragon"})", "mochi"},
-                    StartCase{"wrong_type", R"({"last_pet": 7})", "mochi"},
-                    StartCase{"not_json", "{last_pet", "mochi"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StartUpChoice,
+                         testing::Values(StartCase{"no_file", nullptr, "mochi"},
+                                         StartCase{"remembered", R"({"last_pet": "black_cow_1"})", "black_cow_1"},
+                                         StartCase{"unlisted_variant", R"({"last_pet": "classical_cat_red"})",
+                                                   "classical_cat_red"},
+                                         StartCase{"empty", R"({"last_pet": ""})", "mochi"},
+                                         StartCase{"unknown", R"({"last_pet": "dragon"})", "mochi"},
+                                         StartCase{"wrong_type", R"({"last_pet": 7})", "mochi"},
+                                         StartCase{"not_json", "{last_pet", "mochi"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ConfigTest, RememberedPetBehavesAsAfterASwitch)
 {
@@ -173,7 +172,7 @@ TEST_F(ConfigTest, ResourcesResolveBesideTheProgramOnlyWhenPackaged)
     QDir(program_folder.path()).mkpath("sprites");
     EXPECT_EQ(config::get_resource_path("sprites/Cow/Cows"), program_folder.path() + "/sprites/Cow/Cows");
 
-    qputenv("PIPPALOO_RESOURCES", "/tmp/my-pack");   // a user's own pictures win
+    qputenv("PIPPALOO_RESOURCES", "/tmp/my-pack"); // a user's own pictures win
     EXPECT_EQ(config::get_resource_path("sprites/Cow/Cows"), "/tmp/my-pack/sprites/Cow/Cows");
     qunsetenv("PIPPALOO_RESOURCES");
 }

@@ -22,7 +22,10 @@ QImage cells_picture(int width, int height, int cell)
     return image;
 }
 
-QColor cell_colour(int column, int row) { return QColor(column * 20, row * 20, 200); }
+QColor cell_colour(int column, int row)
+{
+    return QColor(column * 20, row * 20, 200);
+}
 
 class SpriteManagerTest : public testing::Test {
 protected:
@@ -66,7 +69,7 @@ TEST_F(SpriteManagerTest, StripsAreCutIntoWhole32PixelFrames)
     write_strip("idle", 128);
     write_strip("idle2", 100);
     write_bytes(config::SPRITE_BASE_PATH + "/Sleep.png", "not a picture");
-    write_strip("dance", 20);   // narrower than one frame
+    write_strip("dance", 20); // narrower than one frame
     SpriteManager sprites(std::nullopt, 96);
 
     EXPECT_EQ(sprites.loaded_animations.at("idle").frame_count, 4);
@@ -159,7 +162,7 @@ TEST_F(SpriteManagerTest, SettingTheCurrentAnimationKeepsItsFrame)
     EXPECT_EQ(sprites.current_frame, 2);
     EXPECT_FALSE(sprites.animation_loop);
 
-    sprites.set_animation("happy");   // not loaded: nothing changes
+    sprites.set_animation("happy"); // not loaded: nothing changes
     EXPECT_EQ(sprites.current_frame, 2);
     EXPECT_FALSE(sprites.animation_loop);
     sprites.next_frame();
@@ -171,7 +174,7 @@ TEST_F(SpriteManagerTest, DrawnFramesAreScaledMirroredAndWrapped)
 {
     QImage strip(64, 32, QImage::Format_ARGB32);
     strip.fill(Qt::transparent);
-    strip.setPixelColor(0, 0, Qt::red);   // top-left pixel of frame 0
+    strip.setPixelColor(0, 0, Qt::red); // top-left pixel of frame 0
     write(config::SPRITE_BASE_PATH + "/Idle.png", strip);
     SpriteManager sprites(std::nullopt, 96);
 
@@ -184,7 +187,7 @@ TEST_F(SpriteManagerTest, DrawnFramesAreScaledMirroredAndWrapped)
     drawn = sprites.get_current_sprite().toImage();
     EXPECT_EQ(drawn.pixelColor(95, 0), QColor(Qt::red));
 
-    sprites.current_frame = 7;   // set from outside beyond the last frame
+    sprites.current_frame = 7; // set from outside beyond the last frame
     EXPECT_FALSE(sprites.get_current_sprite().isNull());
 }
 

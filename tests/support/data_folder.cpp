@@ -5,7 +5,10 @@
 
 namespace test_support {
 
-QString data_folder() { return QDir::homePath() + "/.pippaloo"; }
+QString data_folder()
+{
+    return QDir::homePath() + "/.pippaloo";
+}
 
 void reset_data_folder()
 {

@@ -17,7 +17,7 @@ public:
     QDate local_date() const override { return date; }
 
     double now = 1'000'000.0;
-    int hour = 14;   // afternoon: no time-of-day rule applies
+    int hour = 14; // afternoon: no time-of-day rule applies
     QDate date{2026, 12, 15};
 
 private:
@@ -53,7 +53,7 @@ public:
 
     std::deque<double> fractions;
     std::deque<int> wholes;
-    double fallback_fraction = 0.99;   // high: probabilistic rules do not fire
+    double fallback_fraction = 0.99; // high: probabilistic rules do not fire
     int fraction_calls = 0;
     int whole_calls = 0;
     std::pair<int, int> last_range{0, 0};
@@ -73,8 +73,8 @@ public:
     QRect primary_screen_geometry() const override { return screens.empty() ? QRect() : screens.front(); }
     QPoint cursor_pos() const override { return cursor; }
 
-    std::vector<QRect> screens{QRect(0, 0, 1920, 1080)};   // the first is the primary
-    QPoint cursor{-10000, -10000};                           // far from every pet
+    std::vector<QRect> screens{QRect(0, 0, 1920, 1080)}; // the first is the primary
+    QPoint cursor{-10000, -10000};                       // far from every pet
 
 private:
     platform::ScopedSeam<platform::Desktop> guard_;

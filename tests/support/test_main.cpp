@@ -17,4 +17,7 @@ int main(int argc, char **argv)
 
 // Under AddressSanitizer: Qt's offscreen platform keeps a few screen objects
 // until exit, which the leak checker would report on every test program.
-extern "C" const char *__asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char *__asan_default_options()
+{
+    return "detect_leaks=0";
+}

@@ -5,7 +5,10 @@
 namespace artgen {
 namespace {
 
-QString location(const QString &file, int line) { return file + ":" + QString::number(line); }
+QString location(const QString &file, int line)
+{
+    return file + ":" + QString::number(line);
+}
 
 [[noreturn]] void fail(const QString &where, const QString &what)
 {
@@ -99,8 +102,8 @@ void ArtDocument::parse(const QString &text, const QString &file_name)
             while (next_block_line(row)) {
                 row = row.trimmed();
                 if (!grid.rows.isEmpty() && row.size() != grid.width())
-                    fail(location(file_name, i), "row is " + QString::number(row.size()) +
-                                                     " wide, the grid is " + QString::number(grid.width()));
+                    fail(location(file_name, i), "row is " + QString::number(row.size()) + " wide, the grid is " +
+                                                     QString::number(grid.width()));
                 grid.rows << row;
             }
             if (grid.rows.isEmpty())

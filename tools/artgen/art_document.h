@@ -18,8 +18,8 @@ struct ArtError : std::runtime_error {
 
 struct Palette {
     QString name;
-    QString base;                   // palette this one extends, or empty
-    QHash<QChar, QColor> colours;   // transparent entries hold an invalid colour
+    QString base;                 // palette this one extends, or empty
+    QHash<QChar, QColor> colours; // transparent entries hold an invalid colour
     QString where;
 };
 
@@ -41,7 +41,7 @@ struct Draw {
 };
 
 struct ImageSpec {
-    QString path;   // relative output path
+    QString path; // relative output path
     int width = 0;
     int height = 0;
     std::vector<Draw> draws;

@@ -19,7 +19,7 @@ QStringList art_files(const QString &root)
     QDirIterator it(root, {"*.art"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         files << it.next();
-    files.sort();   // a fixed order keeps error messages and output stable
+    files.sort(); // a fixed order keeps error messages and output stable
     return files;
 }
 

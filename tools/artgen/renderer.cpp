@@ -17,7 +17,7 @@ void paint_grid(QImage &target, const Grid &grid, const QHash<QChar, QColor> &pa
                                    .toStdString());
             }
             if (!found->isValid())
-                continue;   // a transparent entry lets what is below show through
+                continue; // a transparent entry lets what is below show through
             const int x = draw.x + (draw.flip ? grid.width() - 1 - column : column);
             const int y = draw.y + row;
             if (x >= 0 && y >= 0 && x < target.width() && y < target.height())
@@ -33,7 +33,7 @@ QImage render(const ArtDocument &document, const ImageSpec &image)
     std::vector<Draw> draws = image.draws;
     int width = image.width;
     int height = image.height;
-    if (width == 0) {   // a strip: frames side by side
+    if (width == 0) { // a strip: frames side by side
         for (Draw &draw : draws) {
             const Grid &grid = document.grid(draw.grid, draw.where);
             draw.x = width;
