@@ -26,6 +26,9 @@ ParticleEffect::ParticleEffect(int x, int y, const QString &particle_type, QWidg
 {
     load_particle_sprite();
     objects::set_up_floating_window(*this);
+    // A heart rises over the pet for a second; clicks go through it to the
+    // pet, so a quick second pat is not lost on the heart.
+    setWindowFlag(Qt::WindowTransparentForInput);
     const int size = frames.isEmpty() ? EMPTY_SIZE : DISPLAY_SIZE;
     setGeometry(x, y, size, size);
     show();
