@@ -14,11 +14,22 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 using platform::print_line;
+
+// The screen the pointer is on, or the primary one when it is on none.
+QRect screen_under(const QPoint &pointer)
+{
+    const platform::Desktop &desktop = platform::desktop();
+    for (int i = 0; i < desktop.screen_count(); ++i)
+        if (desktop.screen_geometry(i).contains(pointer))
+            return desktop.screen_geometry(i);
+    return desktop.primary_screen_geometry();
+}
 
 constexpr int REPAINT_MS = 1000;
 const QColor EMPTY_BAR(80, 80, 80);
@@ -35,7 +46,6 @@ const BarColours HUNGER_COLOURS{QColor(212, 165, 116), QColor(184, 134, 76)};
 constexpr int BIRD_FRAME = 16;
 constexpr int BIRD_PICTURE_ROW = 2;
 constexpr int OTHER_FRAME = 32;
-
 
 using config::debug_line;
 
@@ -63,6 +73,17 @@ QPixmap enlarged(const QImage &image, const QSize &size, Qt::AspectRatioMode asp
 } // namespace
 
 namespace info_card {
+
+QPoint card_corner(const QPoint &pointer, const QRect &screen)
+{
+    QPoint corner = pointer + OFFSET_FROM_POINTER;
+    if (screen.isEmpty())
+        return corner;
+    // A pet at the lower right would open its card half off the screen.
+    corner.setX(std::max(screen.left(), std::min(corner.x(), screen.right() + 1 - CARD_SIZE.width())));
+    corner.setY(std::max(screen.top(), std::min(corner.y(), screen.bottom() + 1 - CARD_SIZE.height())));
+    return corner;
+}
 
 StatBarBands stat_bar_bands(int x, int y, int width, int height, double value)
 {
@@ -172,8 +193,8 @@ void PetInfoWindow::init_ui()
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(info_card::CARD_SIZE);
 
-    // Nothing keeps the card on the screen: it opens where the user looks.
-    const QPoint corner = platform::desktop().cursor_pos() + info_card::OFFSET_FROM_POINTER;
+    const QPoint pointer = platform::desktop().cursor_pos();
+    const QPoint corner = info_card::card_corner(pointer, screen_under(pointer));
     move(corner);
     debug_line(QString("PetInfoWindow: Window positioned at %1, %2").arg(corner.x()).arg(corner.y()));
     debug_line(QString("PetInfoWindow: Window size %1x%2").arg(width()).arg(height()));

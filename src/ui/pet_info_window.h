@@ -29,6 +29,10 @@ constexpr QRect HUNGER_BAR{108, 36, 192, 12};
 constexpr QRect NAME_AREA{108, 64, 136, 28};
 constexpr QPoint OFFSET_FROM_POINTER{10, 10};
 
+// Where the card opens: beside the pointer, moved back inside the screen
+// under the pointer where it would reach past its edge.
+QPoint card_corner(const QPoint &pointer, const QRect &screen);
+
 // The painted parts of one bar; a part with nothing to paint is a null rect.
 struct StatBarBands {
     QRect upper; // the top third of the filled part

@@ -263,14 +263,35 @@ TEST_F(PetInfoWindowTest, MissingPictureLeavesTheCardWithoutOne)
 
 TEST_F(PetInfoWindowTest, CardOpensBesideThePointerAsATopLevelToolWindow)
 {
-    desktop.cursor = QPoint(1900, 1070);
+    desktop.cursor = QPoint(700, 300);
     PetInfoWindow card(pet);
 
-    EXPECT_EQ(card.pos(), QPoint(1910, 1080));
+    EXPECT_EQ(card.pos(), QPoint(710, 310));
     EXPECT_TRUE(card.isWindow());
     EXPECT_TRUE(card.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(card.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(card.testAttribute(Qt::WA_TranslucentBackground));
+}
+
+TEST(CardCornerTest, StaysOnTheScreenUnderThePointer)
+{
+    struct Case {
+        QPoint pointer;
+        QRect screen;
+        QPoint corner;
+    };
+    const QRect primary(0, 0, 1920, 1080);
+    const QRect left_screen(-1280, 0, 1280, 1024);
+    for (const Case &c : {
+             Case{{490, 490}, primary, {500, 500}},          // room enough: pointer + (10, 10)
+             Case{{1822, 982}, primary, {1612, 980}},        // a pet at the lower right
+             Case{{1900, 1070}, primary, {1612, 980}},       // the very corner
+             Case{{-20, 1000}, left_screen, {-308, 924}},    // a screen left of the primary
+             Case{{100, 100}, QRect(), {110, 110}},          // no screen known: as asked
+         }) {
+        EXPECT_EQ(info_card::card_corner(c.pointer, c.screen), c.corner)
+            << c.pointer.x() << "," << c.pointer.y();
+    }
 }
 
 TEST_F(PetInfoWindowTest, OnlyTheLeftButtonAloneDragsTheCard)
