@@ -5,6 +5,7 @@
 #include "catalogue/config.h"
 #include "catalogue/sprite_manager.h"
 #include "objects/desktop_item.h"
+#include "objects/particle_effect.h"
 #include "persistence/pet_stats.h"
 #include "persistence/preferences.h"
 #include "persistence/progression.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -203,6 +205,63 @@ TEST_F(PetWindowTest, ItemsAreSpawnedBesideThePetOrWarnedAbout)
               "Warning: Bed not found: CatBedGold.png or CatBedGold.png\n"
               "Warning: Item not found: sprites/Cat/CatMegaBundle/Mochi/CatItems/CatToys/Rocket-Sheet.png\n");
     EXPECT_EQ(pet.items().size(), 1u);
+}
+
+TEST_F(PetWindowTest, AHeartRisesFromTheUpperMiddleOfThePet)
+{
+    auto hearts = [] {
+        QSet<ParticleEffect *> found;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *heart = qobject_cast<ParticleEffect *>(widget))
+                found << heart;
+        return found;
+    };
+    const QSet<ParticleEffect *> before = hearts();
+    Pippaloo pet;
+    pet.move(1000, 800);
+    pet.spawn_particle();
+    const QSet<ParticleEffect *> made = hearts() - before;
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ((*made.begin())->pos(), QPoint(1048, 824));
+}
+
+TEST_F(PetWindowTest, TheStatsOverlayFillsInWholePixels)
+{
+    test_support::write_data_file("preferences.json", R"({"show_stats": true})");
+    Pippaloo pet;
+    pet.stats().hunger = 100;
+    pet.stats().happiness = 99.9;
+    pet.stats().energy = 0;
+    QImage picture(pet.size(), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    pet.render(&picture);
+
+    const QColor hunger(255, 165, 0), happiness(255, 105, 180), energy(100, 200, 100);
+    EXPECT_EQ(picture.pixelColor(5 + 39, 5), hunger) << "100 fills all 40";
+    EXPECT_EQ(picture.pixelColor(5 + 38, 11), happiness);
+    EXPECT_NE(picture.pixelColor(5 + 39, 11), happiness) << "99.9 fills 39";
+    EXPECT_NE(picture.pixelColor(5, 17), energy) << "0 draws only the track";
+    EXPECT_GT(picture.pixelColor(5, 17).alpha(), 0);
+}
+
+TEST_F(PetWindowTest, ADoubleClickReactionOutlastsItsRelease)
+{
+    Pippaloo pet;
+    const QPoint centre = pet.pos() + QPoint(48, 48);
+    random.wholes = {1}; // "dance"
+    auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent event(type, pet.mapFromGlobal(centre), centre, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(&pet, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(pet.sprite_manager().current_animation, "dance");
+    EXPECT_FALSE(pet.sprite_manager().animation_loop);
+    for (int step = 0; step < 20; ++step)
+        pet.sprite_manager().next_frame();
+    EXPECT_EQ(pet.sprite_manager().current_animation, "idle") << "it plays once, then rests";
 }
 
 // Walks the context menu as a user does: each step runs when a menu is up,
