@@ -1,0 +1,53 @@
+// What one pet costs per behaviour tick, per drawn frame and per save, on
+// the offscreen platform with a temporary home folder.
+#include "app/pippaloo.h"
+#include "behavior/behavior_manager.h"
+#include "catalogue/config.h"
+#include "catalogue/sprite_manager.h"
+#include "persistence/progression.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void behaviour_tick(benchmark::State &state)
+{
+    Pippaloo pet;
+    for (auto _ : state)
+        pet.behavior_manager().update();
+}
+BENCHMARK(behaviour_tick);
+
+void drawn_frame(benchmark::State &state)
+{
+    Pippaloo pet;
+    for (auto _ : state) {
+        pet.sprite_manager().next_frame();
+        benchmark::DoNotOptimize(pet.sprite_manager().get_current_sprite());
+    }
+}
+BENCHMARK(drawn_frame);
+
+void progression_gain_with_save(benchmark::State &state)
+{
+    ProgressionSystem progression;
+    for (auto _ : state)
+        progression.add_coins(1);
+}
+BENCHMARK(progression_gain_with_save);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    config::initialize();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
