@@ -24,50 +24,46 @@ const QString MENU_THEME = QStringLiteral("pink_soft");
 constexpr long long MIN_ANIMATION_SPEED = 50;
 constexpr long long MAX_ANIMATION_SPEED = 300;
 
-struct Row {
-    const char *id;
-    const char *label;
-};
-
-const Row TOYS[] = {{"BlueBall-Sheet.png", "Blue Ball"},
-                    {"PinkBall-Sheet.png", "Pink Ball"},
-                    {"OrangeBall-Sheet.png", "Orange Ball"},
-                    {"Mouse-Sheet.png", "Mouse Toy"},
-                    {"CatToy.png", "Cat Toy"}};
-using PetRows = std::vector<std::pair<QString, QString>>;
+// Menu rows as (id, label): an item's file name or a pet's catalogue key.
+using MenuRows = std::vector<std::pair<QString, QString>>;
+const MenuRows TOYS = {{"BlueBall-Sheet.png", "Blue Ball"},
+                       {"PinkBall-Sheet.png", "Pink Ball"},
+                       {"OrangeBall-Sheet.png", "Orange Ball"},
+                       {"Mouse-Sheet.png", "Mouse Toy"},
+                       {"CatToy.png", "Cat Toy"}};
 const char *const BED_COLOURS[] = {"Pink", "Blue", "Purple", "Red", "Green", "Brown"};
-const PetRows BASIC_CATS = {{"black_cat", "Black Cat"},
-                            {"brown_cat", "Brown Cat"},
-                            {"siamese", "Siamese"},
-                            {"white_cat", "White Cat"},
-                            {"classical_cat_black", "Classical Cat"}};
-const PetRows SPECIAL_CATS = {{"tiger_cat", "Tiger Cat"},
-                              {"three_color_cat", "Three Color Cat"},
-                              {"christmas_cat", "Christmas Cat"},
-                              {"egypt_cat", "Egypt Cat"},
-                              {"demonic_cat", "Demonic Cat"},
-                              {"batman_cat_black", "Batman Cat Black"},
-                              {"batman_cat_blue", "Batman Cat Blue"}};
-const PetRows HORSES = {{"farm_horse", "Farm Horse"}};
-const PetRows COWS = {{"brown_cow", "Brown Cow"},
-                      {"black_cow_0", "Black Cow"},
-                      {"black_cow_1", "Black Cow Alt"},
-                      {"white_cow", "White Cow"},
-                      {"white_cow_alt", "White Cow Alt"},
-                      {"spotted_cow_pink", "Pink Spotted Cow"},
-                      {"spotted_cow_dark", "Dark Spotted Cow"}};
-const PetRows BIRDS = {{"blue_jay", "Blue Jay"},
-                       {"cardinal", "Cardinal"},
-                       {"cedar_waxwing", "Cedar Waxwing"},
-                       {"chickadee", "Chickadee"},
-                       {"crow", "Crow"},
-                       {"house_finch", "House Finch"},
-                       {"hummingbird", "Hummingbird"},
-                       {"magpie", "Magpie"},
-                       {"red_robin", "Red Robin"},
-                       {"stellers_jay", "Stellers Jay"},
-                       {"white_dove", "White Dove"},
-                       {"wood_thrush", "Wood Thrush"}};
+const MenuRows BASIC_CATS = {{"black_cat", "Black Cat"},
+                             {"brown_cat", "Brown Cat"},
+                             {"siamese", "Siamese"},
+                             {"white_cat", "White Cat"},
+                             {"classical_cat_black", "Classical Cat"}};
+const MenuRows SPECIAL_CATS = {{"tiger_cat", "Tiger Cat"},
+                               {"three_color_cat", "Three Color Cat"},
+                               {"christmas_cat", "Christmas Cat"},
+                               {"egypt_cat", "Egypt Cat"},
+                               {"demonic_cat", "Demonic Cat"},
+                               {"batman_cat_black", "Batman Cat Black"},
+                               {"batman_cat_blue", "Batman Cat Blue"}};
+const MenuRows HORSES = {{"farm_horse", "Farm Horse"}};
+const MenuRows COWS = {{"brown_cow", "Brown Cow"},
+                       {"black_cow_0", "Black Cow"},
+                       {"black_cow_1", "Black Cow Alt"},
+                       {"white_cow", "White Cow"},
+                       {"white_cow_alt", "White Cow Alt"},
+                       {"spotted_cow_pink", "Pink Spotted Cow"},
+                       {"spotted_cow_dark", "Dark Spotted Cow"}};
+const MenuRows BIRDS = {{"blue_jay", "Blue Jay"},
+                        {"cardinal", "Cardinal"},
+                        {"cedar_waxwing", "Cedar Waxwing"},
+                        {"chickadee", "Chickadee"},
+                        {"crow", "Crow"},
+                        {"house_finch", "House Finch"},
+                        {"hummingbird", "Hummingbird"},
+                        {"magpie", "Magpie"},
+                        {"red_robin", "Red Robin"},
+                        {"stellers_jay", "Stellers Jay"},
+                        {"white_dove", "White Dove"},
+                        {"wood_thrush", "Wood Thrush"}};
 
 } // namespace
 
@@ -132,8 +128,8 @@ void Pippaloo::show_items_menu()
 void Pippaloo::show_toys_menu()
 {
     run_submenu([this](CustomMenu *menu) {
-        for (const Row &toy : TOYS)
-            add_item_to_menu(menu, toy.label, toy.id, "toy", "CatToys");
+        for (const auto &[item_id, label] : TOYS)
+            add_item_to_menu(menu, label, item_id, "toy", "CatToys");
     });
 }
 
