@@ -110,13 +110,18 @@ void Pippaloo::spawn_particle(const QString &particle_type)
                      particles_.end());
 }
 
+int Pippaloo::stats_bar_fill(double value)
+{
+    return int(value / 100.0 * BAR_WIDTH);
+}
+
 void Pippaloo::draw_stats_overlay(QPainter &painter)
 {
     int row = 0;
     for (const OverlayRow &overlay : OVERLAY_ROWS) {
         const int y = BAR_TOP + BAR_SPACING * row++;
         painter.fillRect(BAR_X, y, BAR_WIDTH, BAR_HEIGHT, QColor(50, 50, 50, 150));
-        const int fill = int((*stats_).*overlay.stat / 100.0 * BAR_WIDTH);
+        const int fill = stats_bar_fill((*stats_).*overlay.stat);
         if (fill > 0)
             painter.fillRect(BAR_X, y, fill, BAR_HEIGHT, overlay.colour);
     }

@@ -143,8 +143,7 @@ void Pippaloo::update_behavior()
     // something the window draws has changed.
     QVector<int> bars;
     if (show_stats_)
-        bars = {int(stats_->hunger / 100.0 * 40), int(stats_->happiness / 100.0 * 40),
-                int(stats_->energy / 100.0 * 40)};
+        bars = {stats_bar_fill(stats_->hunger), stats_bar_fill(stats_->happiness), stats_bar_fill(stats_->energy)};
     const SpriteManager &sprites = *sprite_manager_;
     if (sprites.current_movie || sprites.current_animation != painted_animation_ ||
         sprites.current_frame != painted_frame_ || sprites.flipped != painted_flipped_ || bars != painted_bars_) {

@@ -69,6 +69,8 @@ public:
 
     // Press-and-release judged as a pat rather than a drag: quick and nearly still.
     static bool counts_as_pat(double held_seconds, int manhattan_distance);
+    // Pixels of a stats overlay bar filled for a stat from 0 to 100.
+    static int stats_bar_fill(double value);
     // Top-left of a new window of the given side on the primary screen.
     static QPoint start_position(int window_size);
 
