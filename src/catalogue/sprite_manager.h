@@ -17,10 +17,10 @@
 struct AnimationRecord {
     enum class Type { Frames, Movie, Pixmap };
     Type type = Type::Frames;
-    std::vector<QPixmap> frames;     // Type::Frames
-    std::unique_ptr<QMovie> movie;   // Type::Movie
-    QPixmap pixmap;                  // Type::Pixmap (the placeholder)
-    int frame_count = 0;             // Type::Frames only
+    std::vector<QPixmap> frames;   // Type::Frames
+    std::unique_ptr<QMovie> movie; // Type::Movie
+    QPixmap pixmap;                // Type::Pixmap (the placeholder)
+    int frame_count = 0;           // Type::Frames only
 };
 
 class SpriteManager {

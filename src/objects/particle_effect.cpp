@@ -1,8 +1,8 @@
 #include "particle_effect.h"
 
-#include "platform/output.h"
 #include "catalogue/config.h"
 #include "floating_window.h"
+#include "platform/output.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -16,7 +16,6 @@ using platform::print_line;
 const QString HEART_SHEET = QStringLiteral("sprites/Particles/Heart.png");
 constexpr double FADE_PER_TICK = 0.1;
 constexpr int CYCLES_PER_LIFE = 3; // a short sheet ends after three rounds, even while still visible
-
 
 } // namespace
 

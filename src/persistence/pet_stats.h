@@ -9,7 +9,7 @@ class PetStats {
 public:
     explicit PetStats(const QString &pet_id);
 
-    void update();   // once-a-minute decay; cheap on every other call
+    void update(); // once-a-minute decay; cheap on every other call
     bool feed();
     bool pet();
     bool play();

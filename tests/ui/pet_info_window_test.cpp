@@ -283,14 +283,13 @@ TEST(CardCornerTest, StaysOnTheScreenUnderThePointer)
     const QRect primary(0, 0, 1920, 1080);
     const QRect left_screen(-1280, 0, 1280, 1024);
     for (const Case &c : {
-             Case{{490, 490}, primary, {500, 500}},          // room enough: pointer + (10, 10)
-             Case{{1822, 982}, primary, {1612, 980}},        // a pet at the lower right
-             Case{{1900, 1070}, primary, {1612, 980}},       // the very corner
-             Case{{-20, 1000}, left_screen, {-308, 924}},    // a screen left of the primary
-             Case{{100, 100}, QRect(), {110, 110}},          // no screen known: as asked
+             Case{{490, 490}, primary, {500, 500}},       // room enough: pointer + (10, 10)
+             Case{{1822, 982}, primary, {1612, 980}},     // a pet at the lower right
+             Case{{1900, 1070}, primary, {1612, 980}},    // the very corner
+             Case{{-20, 1000}, left_screen, {-308, 924}}, // a screen left of the primary
+             Case{{100, 100}, QRect(), {110, 110}},       // no screen known: as asked
          }) {
-        EXPECT_EQ(info_card::card_corner(c.pointer, c.screen), c.corner)
-            << c.pointer.x() << "," << c.pointer.y();
+        EXPECT_EQ(info_card::card_corner(c.pointer, c.screen), c.corner) << c.pointer.x() << "," << c.pointer.y();
     }
 }
 
