@@ -14,7 +14,7 @@ namespace {
 
 void behaviour_tick(benchmark::State &state)
 {
-    Pippaloo pet;
+    Pippaloo pet(config::last_chosen_entry());
     for (auto _ : state)
         pet.behavior_manager().update();
 }
@@ -22,7 +22,7 @@ BENCHMARK(behaviour_tick);
 
 void drawn_frame(benchmark::State &state)
 {
-    Pippaloo pet;
+    Pippaloo pet(config::last_chosen_entry());
     for (auto _ : state) {
         pet.sprite_manager().next_frame();
         benchmark::DoNotOptimize(pet.sprite_manager().get_current_sprite());

@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName("Pippaloo");
     config::initialize();
 
-    auto first_pet = std::make_unique<Pippaloo>();
+    auto first_pet = std::make_unique<Pippaloo>(config::last_chosen_entry());
     first_pet->show();
     Pippaloo *first = first_pet.get();
     auto tray = std::make_unique<SystemTrayManager>(*first, [first] { first->spawn_companion_pet(); });

@@ -70,7 +70,7 @@ void Pippaloo::passive_progression_gain()
 
 void Pippaloo::play_then_idle(const QString &animation, int milliseconds)
 {
-    if (!config::ANIMATION_FILES.contains(animation))
+    if (!pet_type_->has_animation(animation))
         return;
     sprite_manager_->set_animation(animation);
     // Acts on whichever sprite manager the window has when it fires.
@@ -137,6 +137,6 @@ void Pippaloo::mouseDoubleClickEvent(QMouseEvent *event)
     // holds the reaction through that release (see mouseReleaseEvent).
     sprite_manager_->set_animation(reaction, false,
                                    [this] { sprite_manager_->set_animation(config::IDLE_ANIMATION_NAME); });
-    double_click_reaction_ = config::ANIMATION_FILES.contains(reaction);
+    double_click_reaction_ = pet_type_->has_animation(reaction);
     event->accept();
 }

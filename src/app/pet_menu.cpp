@@ -219,7 +219,8 @@ void Pippaloo::try_unlock_and_spawn(const QString &item_id, const QString &displ
 
 void Pippaloo::add_pet_to_menu(CustomMenu *menu, const QString &pet_id, const QString &pet_name)
 {
-    const QString marker = config::CURRENT_CAT_TYPE == pet_id ? QStringLiteral(" ✓") : QString();
+    // Each pet's menu marks its own animal, whatever other pets have become.
+    const QString marker = pet_type_->key == pet_id ? QStringLiteral(" ✓") : QString();
     const std::optional<UnlockInfo> info = progression_->get_unlock_info(pet_id);
     if (info && !info->is_unlocked) {
         auto *row = new LockedPetAction(pet_name, info->level_req, info->coin_cost, info->can_afford, menu);

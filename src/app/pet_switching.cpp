@@ -6,6 +6,7 @@
 #include "catalogue/config.h"
 #include "catalogue/sprite_manager.h"
 #include "objects/desktop_item.h"
+#include "persistence/pet_stats.h"
 #include "persistence/progression.h"
 #include "platform/output.h"
 #include "ui/debug_overlay.h"
@@ -54,11 +55,17 @@ void Pippaloo::change_cat(const QString &cat_type)
         print_line("🐱 Changing to: " + entry->name);
     behavior_manager_->stop_all_activities();
     velocity_y_ = 0;
-    config::switch_cat_type(cat_type);
+    config::choose_pet_type(cat_type);
+    // The old animal's life is saved under its own name, and the new animal
+    // goes on with its own record, made fresh the first time.
+    stats_->save();
+    stats_ = std::make_unique<PetStats>(cat_type);
+    stats_->save();
+    pet_type_ = entry;
     progression_ = std::make_unique<ProgressionSystem>(cat_type);
     // The top-left stays put; gravity brings a lifted pet back down.
-    apply_window_size(entry->is_bird() ? config::SPRITE_WIDTH * 2 : config::WINDOW_WIDTH);
-    sprite_manager_ = std::make_unique<SpriteManager>(std::nullopt, window_size_);
+    apply_window_size(window_size_for(*entry));
+    sprite_manager_ = std::make_unique<SpriteManager>(*entry, window_size_);
     behavior_manager_ = std::make_unique<BehaviorManager>(*this);
     if (debug_overlay_) // the overlay shows the engine the pet has now
         debug_overlay_->set_behavior_manager(*behavior_manager_);
@@ -69,7 +76,7 @@ void Pippaloo::change_cat(const QString &cat_type)
 
 Pippaloo *Pippaloo::spawn_companion_pet()
 {
-    auto companion = std::make_unique<Pippaloo>();
+    auto companion = std::make_unique<Pippaloo>(config::last_chosen_entry());
     companion->show();
     companion->move(pos() + COMPANION_OFFSET);
     companion_pets_.push_back(std::move(companion));

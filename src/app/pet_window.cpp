@@ -36,10 +36,10 @@ constexpr int PAT_MAX_DISTANCE = 10;
 
 } // namespace
 
-Pippaloo::Pippaloo()
+Pippaloo::Pippaloo(const PetTypeEntry &pet_type) : pet_type_(&pet_type)
 {
-    stats_ = std::make_unique<PetStats>(config::CURRENT_CAT_TYPE);
-    progression_ = std::make_unique<ProgressionSystem>(config::CURRENT_CAT_TYPE);
+    stats_ = std::make_unique<PetStats>(pet_type.key);
+    progression_ = std::make_unique<ProgressionSystem>(pet_type.key);
     if (progression_->check_daily_bonus())
         show_notification("Daily Bonus!", "+100 XP, +50 Coins!");
 
@@ -47,10 +47,8 @@ Pippaloo::Pippaloo()
     show_stats_ = json_value::boolean(preferences, "show_stats", false);
     enable_particles_ = json_value::boolean(preferences, "enable_particles", true);
 
-    const PetTypeEntry *entry = config::current_entry();
-    window_size_ = entry && entry->is_bird() ? config::SPRITE_WIDTH * 2 : config::WINDOW_WIDTH;
-
-    sprite_manager_ = std::make_unique<SpriteManager>(std::nullopt, window_size_);
+    window_size_ = window_size_for(pet_type);
+    sprite_manager_ = std::make_unique<SpriteManager>(pet_type, window_size_);
     behavior_manager_ = std::make_unique<BehaviorManager>(*this);
     if (config::DEBUG_MODE)
         debug_overlay_ = new DebugOverlay(*behavior_manager_);
@@ -108,6 +106,11 @@ void Pippaloo::apply_window_size(int size)
 {
     window_size_ = size;
     setFixedSize(size, size);
+}
+
+int Pippaloo::window_size_for(const PetTypeEntry &pet_type)
+{
+    return pet_type.is_bird() ? config::SPRITE_WIDTH * 2 : config::WINDOW_WIDTH;
 }
 
 QPoint Pippaloo::start_position(int window_size)
@@ -178,7 +181,7 @@ void Pippaloo::mousePressEvent(QMouseEvent *event)
     click_start_pos_ = event->globalPos();
     dragging_ = true;
     drag_position_ = event->globalPos() - frameGeometry().topLeft();
-    const bool has_pickup = config::ANIMATION_FILES.contains("pickup");
+    const bool has_pickup = pet_type_->has_animation("pickup");
     sprite_manager_->set_animation(has_pickup ? QStringLiteral("pickup") : config::DRAG_ANIMATION_NAME);
     event->accept();
 }

@@ -28,11 +28,12 @@ class Pippaloo : public QWidget, public PetHost {
     Q_OBJECT
 
 public:
-    // Builds a pet window for config::CURRENT_CAT_TYPE; its creator shows it.
-    Pippaloo();
+    // Builds a pet window of the given type; its creator shows it.
+    explicit Pippaloo(const PetTypeEntry &pet_type);
     ~Pippaloo() override;
 
     // PetHost
+    const PetTypeEntry &pet_type() const override { return *pet_type_; }
     QRect pet_geometry() const override { return QRect(x(), y(), width(), height()); }
     void move_pet(int x, int y) override { move(x, y); }
     double velocity_y() const override { return velocity_y_; }
@@ -47,6 +48,7 @@ public:
     int window_size() const { return window_size_; }
     bool is_dragging() const { return dragging_; }
     const std::vector<std::unique_ptr<Pippaloo>> &companion_pets() const { return companion_pets_; }
+    PetInfoWindow *info_window() const { return info_window_.get(); }
     void set_tray_manager(std::unique_ptr<SystemTrayManager> tray);
 
     // Care (pet_care.cpp)
@@ -73,6 +75,8 @@ public:
     static int stats_bar_fill(double value);
     // Top-left of a new window of the given side on the primary screen.
     static QPoint start_position(int window_size);
+    // Side of the square window of a pet type: small for birds.
+    static int window_size_for(const PetTypeEntry &pet_type);
 
 protected:
     bool event(QEvent *event) override;
@@ -123,6 +127,7 @@ private:
     QPoint drag_position_;
     double click_start_time_ = 0;
     QPoint click_start_pos_;
+    const PetTypeEntry *pet_type_;
     double velocity_y_ = 0;
     std::vector<std::unique_ptr<DesktopItem>> items_;
     std::vector<QPointer<ParticleEffect>> particles_;
@@ -135,9 +140,10 @@ private:
     std::unique_ptr<BehaviorManager> behavior_manager_;
     QPointer<DebugOverlay> debug_overlay_;
     QString platform_;
-    QTimer animation_timer_;
-    QTimer behavior_timer_;
-    QTimer progression_timer_;
+    // Children of the window, as members: they stop with it.
+    QTimer animation_timer_{this};
+    QTimer behavior_timer_{this};
+    QTimer progression_timer_{this};
     std::unique_ptr<PetInfoWindow> info_window_;
     std::vector<std::unique_ptr<Pippaloo>> companion_pets_;
     std::unique_ptr<SystemTrayManager> tray_manager_;

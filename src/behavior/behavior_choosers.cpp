@@ -98,9 +98,8 @@ const RuleRow *firing_row(const RuleTable &table, const QString &mood, double ch
 
 void BehaviorManager::update_activities()
 {
-    // Mochi acts only on its moods, the night and its items; this test reads
-    // the process-wide type, so it holds for every open engine.
-    if (config::CURRENT_CAT_TYPE == QLatin1String("mochi"))
+    // Mochi acts only on its moods, the night and its items.
+    if (pet_type.key == QLatin1String("mochi"))
         return;
     wander_timer += TICK_MS;
 
@@ -110,7 +109,7 @@ void BehaviorManager::update_activities()
         if (platform::random().fraction() > BIRD_TAKE_OFF_ABOVE)
             start_flying();
         if (state == QLatin1String("idle"))
-            update_bird_activities(platform::random().fraction(), config::ANIMATION_FILES.keys());
+            update_bird_activities(platform::random().fraction(), pet_type.animations.keys());
         wander_timer = 0;
         return;
     }
@@ -118,7 +117,7 @@ void BehaviorManager::update_activities()
     if (state != QLatin1String("idle") || wander_timer < config::WANDER_INTERVAL)
         return;
     const double choice = platform::random().fraction();
-    const QStringList available = config::ANIMATION_FILES.keys();
+    const QStringList available = pet_type.animations.keys();
     if (animal_type == QLatin1String("horse"))
         update_horse_activities(choice, available);
     else if (animal_type == QLatin1String("cow"))
@@ -130,7 +129,7 @@ void BehaviorManager::update_activities()
 
 void BehaviorManager::update_cat_activities(double choice, const QStringList &available_anims)
 {
-    if (choice < CAT_WANDER_BELOW && config::WANDER_ENABLED) {
+    if (choice < CAT_WANDER_BELOW && pet_type.can_walk) {
         start_wandering();
         return;
     }
@@ -146,7 +145,7 @@ void BehaviorManager::update_cat_activities(double choice, const QStringList &av
 
 void BehaviorManager::update_horse_activities(double choice, const QStringList &available_anims)
 {
-    if (choice < HORSE_WANDER_BELOW && config::WANDER_ENABLED) {
+    if (choice < HORSE_WANDER_BELOW && pet_type.can_walk) {
         start_wandering();
         return;
     }
@@ -156,7 +155,7 @@ void BehaviorManager::update_horse_activities(double choice, const QStringList &
 
 void BehaviorManager::update_cow_activities(double choice, const QStringList &available_anims)
 {
-    if (choice < COW_WANDER_BELOW && config::WANDER_ENABLED) {
+    if (choice < COW_WANDER_BELOW && pet_type.can_walk) {
         start_wandering();
         return;
     }

@@ -100,12 +100,10 @@ int draw_mood_duration()
 
 } // namespace
 
-BehaviorManager::BehaviorManager(PetHost &pet) : pet(pet), environment(config::DEBUG_MODE)
+BehaviorManager::BehaviorManager(PetHost &pet)
+    : pet(pet), pet_type(pet.pet_type()), environment(config::DEBUG_MODE),
+      animal_type(pet_type.animal_type_or_cat()), can_fly(pet_type.flies())
 {
-    const PetTypeEntry *entry = config::current_entry();
-    animal_type = entry ? entry->animal_type_or_cat() : QStringLiteral("cat");
-    can_fly = entry && entry->can_fly.value_or(false);
-
     const MoodVocabulary &vocabulary = vocabulary_of(animal_type);
     moods = vocabulary.moods;
     mood_weights = vocabulary.weights;
@@ -115,9 +113,8 @@ BehaviorManager::BehaviorManager(PetHost &pet) : pet(pet), environment(config::D
     // Screens added or moved later are not seen by this engine.
     update_screen_geometry();
 
-    const QString name = entry ? entry->name : config::CURRENT_CAT_TYPE;
     debug_line(QStringLiteral("%1 %2 initialized! Type: %3, Mood: %4")
-                   .arg(animal_emoji(animal_type), name, animal_type, current_mood));
+                   .arg(animal_emoji(animal_type), pet_type.name, animal_type, current_mood));
 }
 
 void BehaviorManager::update()
@@ -188,7 +185,7 @@ void BehaviorManager::trigger_mood_animation()
             continue;
         std::vector<QString> available;
         std::copy_if(row.candidates.begin(), row.candidates.end(), std::back_inserter(available),
-                     animation_available);
+                     [this](const QString &name) { return animation_available(name); });
         if (!available.empty())
             start_activity(platform::random().pick(available), row.duration);
         return;
@@ -202,7 +199,7 @@ bool BehaviorManager::start_activity(const QString &activity_name, int duration,
         activity_timer = 0;
         activity_duration = duration;
         state = ACTIVITY;
-        pet.sprite_manager().set_animation(config::WALK_ANIMATION_NAME, true);
+        pet.sprite_manager().set_animation(pet_type.walk_animation_name(), true);
         return true;
     }
     if (!animation_available(activity_name)) {
@@ -247,9 +244,9 @@ void BehaviorManager::stop_all_activities()
     debug_line(QStringLiteral("All activities stopped for pet switch"));
 }
 
-bool BehaviorManager::animation_available(const QString &name)
+bool BehaviorManager::animation_available(const QString &name) const
 {
-    return config::ANIMATION_FILES.contains(name);
+    return pet_type.has_animation(name);
 }
 
 int BehaviorManager::draw_whole(int low, int high)

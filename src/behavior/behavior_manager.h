@@ -13,13 +13,14 @@
 #include <vector>
 
 class PetHost;
+struct PetTypeEntry;
 
 class BehaviorManager {
 public:
     // Every engine time advances by this much per call of update().
     static constexpr int TICK_MS = 50;
 
-    // Reads the pet type from the configuration; starts nothing.
+    // Lives by the pet's own type, as it is when the engine is built; starts nothing.
     explicit BehaviorManager(PetHost &pet);
     BehaviorManager(const BehaviorManager &) = delete;
     BehaviorManager &operator=(const BehaviorManager &) = delete;
@@ -66,6 +67,7 @@ public:
     void check_item_interactions();
 
     PetHost &pet;
+    const PetTypeEntry &pet_type;
     QString state = QStringLiteral("idle");  // "idle", "activity", "walk" or "flying"
     std::optional<QString> current_activity; // an animation name, or "walk"
     int activity_timer = 0;                  // milliseconds
@@ -93,7 +95,7 @@ private:
     // A uniform whole number from low to high; a range that a small screen
     // has squeezed empty collapses to the point halfway between its ends.
     static int draw_whole(int low, int high);
-    static bool animation_available(const QString &name);
+    bool animation_available(const QString &name) const;
 
     // The first screen whose columns hold x, if any.
     static std::optional<QRect> screen_spanning(int x);

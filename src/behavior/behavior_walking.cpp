@@ -113,8 +113,9 @@ void BehaviorManager::update_walking_activity()
 void BehaviorManager::show_walk_animation()
 {
     SpriteManager &sprite = pet.sprite_manager();
-    if (sprite.current_animation != config::WALK_ANIMATION_NAME)
-        sprite.set_animation(config::WALK_ANIMATION_NAME);
+    const QString walk = pet_type.walk_animation_name();
+    if (sprite.current_animation != walk)
+        sprite.set_animation(walk);
 }
 
 // The walk towards a toy is an ordinary walk in the state "walk"; its first

@@ -8,12 +8,16 @@
 
 class DesktopItem;
 class PetStats;
+struct PetTypeEntry;
 class ProgressionSystem;
 class SpriteManager;
 
 class PetHost {
 public:
     virtual ~PetHost() = default;
+
+    // This pet's own type; another pet's switch never changes it.
+    virtual const PetTypeEntry &pet_type() const = 0;
 
     // Position and size in global desktop pixels; the top-left is the position.
     virtual QRect pet_geometry() const = 0;

@@ -63,6 +63,10 @@ struct PetTypeEntry {
 
     QString animal_type_or_cat() const { return animal_type.isEmpty() ? QStringLiteral("cat") : animal_type; }
     bool is_bird() const { return animal_type == QLatin1String("bird"); }
+    bool flies() const { return can_fly.value_or(false); }
+    bool has_animation(const QString &animation_name) const { return animations.contains(animation_name); }
+    // Birds walk with their "walk" row, every other animal with its "run" strip.
+    QString walk_animation_name() const { return is_bird() ? QStringLiteral("walk") : QStringLiteral("run"); }
 };
 
 extern const std::vector<PetTypeEntry> CAT_TYPES;

@@ -1,6 +1,6 @@
-// Process-wide settings: fixed constants, and the few variables that say
-// which pet type is shown now. One set for the whole program: a pet switch in
-// any window changes what every window reads from here on.
+// Process-wide settings: fixed constants, the debug switch, the animation
+// speed, and the pet type chosen last. Everything else about a pet's type
+// belongs to its own window.
 #pragma once
 
 #include "cat_types.h"
@@ -32,30 +32,27 @@ extern int ANIMATION_SPEED;
 // Off as shipped; PIPPALOO_DEBUG=1 in the environment switches it on for a run.
 extern bool DEBUG_MODE;
 
-// Describe the pet type shown now; written by initialize and switch_cat_type.
-extern QString CURRENT_CAT_TYPE;
-extern QString SPRITE_TYPE;
-extern QString SPRITE_BASE_PATH;
-extern AnimationMap ANIMATION_FILES; // a copy of the current type's animations
-extern bool WANDER_ENABLED;
-extern QString WALK_ANIMATION_NAME;
+// The key of the pet type chosen last in any window (at start, the pet
+// remembered from the last run): what a new companion becomes.
+extern QString LAST_CHOSEN_TYPE;
 
-// Chooses the pet type at start from the remembered last pet ("mochi" when
-// there is none or it is unknown) and sets every variable from its entry.
+// Takes the remembered last pet ("mochi" when there is none or it is
+// unknown) as the type chosen last.
 void initialize();
 
 // The absolute path of a resource, from a folder the program's pictures were
 // put in with it, else from the working folder. Existence is not tested.
 QString get_resource_path(const QString &relative_path);
 
-// Switches the whole program to a pet type and remembers it as the last pet.
-// False, with nothing changed, for a key the catalogue lacks.
-bool switch_cat_type(const QString &cat_type);
+// Records a type the user chose for a pet: it becomes the type chosen last
+// and is remembered as the last pet. False, with nothing changed, for a key
+// the catalogue lacks.
+bool choose_pet_type(const QString &cat_type);
+
+// The catalogue entry of the type chosen last.
+const PetTypeEntry &last_chosen_entry();
 
 // Prints a diagnostic line, only while DEBUG_MODE is on.
 void debug_line(const QString &line);
-
-// The entry of CURRENT_CAT_TYPE, or nullptr.
-const PetTypeEntry *current_entry();
 
 } // namespace config

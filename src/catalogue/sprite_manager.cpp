@@ -1,7 +1,5 @@
 #include "sprite_manager.h"
 
-#include "platform/output.h"
-
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -26,16 +24,12 @@ std::vector<QPixmap> cut_cells(const QImage &image, int cell, int row, int first
 
 } // namespace
 
-SpriteManager::SpriteManager(std::optional<QString> sprite_path, int window_size)
-    : sprite_path(std::move(sprite_path)), window_size(window_size)
+SpriteManager::SpriteManager(const PetTypeEntry &pet_type, int window_size) : window_size(window_size)
 {
-    const PetTypeEntry *entry = config::current_entry();
-    if (entry && entry->sprite_type == QLatin1String("spritesheet"))
-        load_vertical_sprite_sheet(*entry);
-    else if (config::SPRITE_TYPE == QLatin1String("individual"))
-        load_individual_animations();
+    if (pet_type.sprite_type == QLatin1String("spritesheet"))
+        load_vertical_sprite_sheet(pet_type);
     else
-        load_sprite_sheet();
+        load_individual_animations(pet_type);
 }
 
 SpriteManager::~SpriteManager()
@@ -44,10 +38,10 @@ SpriteManager::~SpriteManager()
         current_movie->stop();
 }
 
-void SpriteManager::load_individual_animations()
+void SpriteManager::load_individual_animations(const PetTypeEntry &pet_type)
 {
-    for (const auto &[name, source] : config::ANIMATION_FILES) {
-        const QString file_path = config::get_resource_path(config::SPRITE_BASE_PATH + "/" + source.file);
+    for (const auto &[name, source] : pet_type.animations) {
+        const QString file_path = config::get_resource_path(pet_type.base_path + "/" + source.file);
         if (!QFileInfo::exists(file_path)) {
             debug_line("⚠️ Animation file not found: " + file_path);
             continue;
@@ -101,20 +95,6 @@ void SpriteManager::load_vertical_sprite_sheet(const PetTypeEntry &cat_config)
     }
     if (loaded_animations.count(config::IDLE_ANIMATION_NAME))
         set_animation(config::IDLE_ANIMATION_NAME);
-}
-
-void SpriteManager::load_sprite_sheet()
-{
-    const QString path = sprite_path ? config::get_resource_path(*sprite_path) : QString();
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        create_placeholder_sprite();
-        return;
-    }
-    sprite_sheet = QPixmap(path);
-    if (sprite_sheet.isNull()) {
-        platform::print_line("Warning: Could not load sprite sheet at " + path);
-        create_placeholder_sprite();
-    }
 }
 
 void SpriteManager::create_placeholder_sprite()

@@ -1,5 +1,5 @@
-// Turns the current pet type's sprite files into animations and hands the
-// pet window one ready-to-draw frame at a time.
+// Turns one pet type's sprite files into animations and hands the pet window
+// one ready-to-draw frame at a time.
 #pragma once
 
 #include "cat_types.h"
@@ -11,7 +11,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <vector>
 
 struct AnimationRecord {
@@ -25,9 +24,8 @@ struct AnimationRecord {
 
 class SpriteManager {
 public:
-    // Loads the animations of config::CURRENT_CAT_TYPE at once.
-    explicit SpriteManager(std::optional<QString> sprite_path = std::nullopt,
-                           int window_size = config::WINDOW_WIDTH);
+    // Loads the animations of the pet type at once.
+    explicit SpriteManager(const PetTypeEntry &pet_type, int window_size = config::WINDOW_WIDTH);
     ~SpriteManager();
     SpriteManager(const SpriteManager &) = delete;
     SpriteManager &operator=(const SpriteManager &) = delete;
@@ -38,12 +36,10 @@ public:
     void set_animation(const QString &animation_name, bool loop = true, std::function<void()> callback = {});
     void set_flipped(bool flipped);
 
-    void load_individual_animations();
+    void load_individual_animations(const PetTypeEntry &pet_type);
     void load_vertical_sprite_sheet(const PetTypeEntry &cat_config);
-    void load_sprite_sheet();
     void create_placeholder_sprite();
 
-    std::optional<QString> sprite_path;
     QString current_animation = config::IDLE_ANIMATION_NAME;
     int current_frame = 0;
     bool flipped = false;
@@ -52,5 +48,4 @@ public:
     int window_size = config::WINDOW_WIDTH;
     std::map<QString, AnimationRecord> loaded_animations;
     QMovie *current_movie = nullptr;
-    QPixmap sprite_sheet;
 };

@@ -51,17 +51,17 @@ using config::debug_line;
 
 // The relative path of the picture file of a pet type, or empty when its
 // entry names none.
-QString picture_file_of(const PetTypeEntry *entry)
+QString picture_file_of(const PetTypeEntry &entry)
 {
-    if (!entry || entry->base_path.isEmpty())
+    if (entry.base_path.isEmpty())
         return {};
     QString file;
-    if (entry->sprite_type == QLatin1String("spritesheet")) {
-        file = entry->sprite_sheet;
-    } else if (const AnimationSource *idle = entry->animations.find(config::IDLE_ANIMATION_NAME)) {
+    if (entry.sprite_type == QLatin1String("spritesheet")) {
+        file = entry.sprite_sheet;
+    } else if (const AnimationSource *idle = entry.animations.find(config::IDLE_ANIMATION_NAME)) {
         file = idle->file;
     }
-    return file.isEmpty() ? QString() : entry->base_path + "/" + file;
+    return file.isEmpty() ? QString() : entry.base_path + "/" + file;
 }
 
 QPixmap enlarged(const QImage &image, const QSize &size, Qt::AspectRatioMode aspect)
@@ -118,15 +118,14 @@ NamePlacement place_name(const QString &name, const QRect &area)
     return placement;
 }
 
-QString pet_display_name(const JsonRecord &preferences)
+QString pet_display_name(const JsonRecord &preferences, const PetTypeEntry &pet_type)
 {
     const QString chosen = json_value::text(preferences, "pet_name", QString());
     if (!chosen.isEmpty())
         return chosen;
-    const PetTypeEntry *entry = config::current_entry();
-    if (entry && !entry->name.isEmpty())
-        return entry->name;
-    return config::CURRENT_CAT_TYPE.toUpper();
+    if (!pet_type.name.isEmpty())
+        return pet_type.name;
+    return pet_type.key.toUpper();
 }
 
 } // namespace info_card
@@ -159,12 +158,12 @@ void PetInfoWindow::load_sprites()
 
 void PetInfoWindow::load_pet_icon()
 {
-    // The card shows the type chosen last in any window, which need not be
-    // the type of the pet that opened it.
-    const PetTypeEntry *entry = config::current_entry();
+    const PetTypeEntry &entry = pet.pet_type();
+    icon_type = entry.key;
+    pet_icon = QPixmap();
     const QString relative_path = picture_file_of(entry);
     if (relative_path.isEmpty()) {
-        print_line("PetInfoWindow: Missing base_path or idle animation for " + config::CURRENT_CAT_TYPE);
+        print_line("PetInfoWindow: Missing base_path or idle animation for " + entry.key);
         return;
     }
     debug_line("PetInfoWindow: Loading pet icon from " + relative_path);
@@ -179,7 +178,7 @@ void PetInfoWindow::load_pet_icon()
         print_line("Error loading pet icon: " + reader.errorString());
         return;
     }
-    const bool bird = entry->animal_type_or_cat() == QLatin1String("bird");
+    const bool bird = entry.animal_type_or_cat() == QLatin1String("bird");
     const int frame = bird ? BIRD_FRAME : OTHER_FRAME;
     const int top = bird ? BIRD_PICTURE_ROW * BIRD_FRAME : 0;
     pet_icon = enlarged(sheet.copy(0, top, frame, frame), info_card::PICTURE_AREA.size(), Qt::KeepAspectRatio);
@@ -205,6 +204,9 @@ void PetInfoWindow::init_ui()
 
 void PetInfoWindow::paintEvent(QPaintEvent *)
 {
+    // The pet may have become another animal since the last repaint.
+    if (!atlas.isNull() && pet.pet_type().key != icon_type)
+        load_pet_icon();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (!box_sprite.isNull())
@@ -242,7 +244,7 @@ void PetInfoWindow::draw_pet_name(QPainter &painter, int x, int y, int width, in
         return;
     }
     // Read on every repaint, so a name saved in the settings shows at once.
-    const QString name = info_card::pet_display_name(preferences::load_preferences());
+    const QString name = info_card::pet_display_name(preferences::load_preferences(), pet.pet_type());
     const info_card::NamePlacement placement = info_card::place_name(name, QRect(x, y, width, height));
     BitmapFontRenderer(atlas).draw_text(painter, placement.top_left.x(), placement.top_left.y(), name,
                                         placement.scale);

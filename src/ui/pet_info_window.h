@@ -1,7 +1,7 @@
-// A small themed card that shows the current pet type's picture, the pet's
-// name in the bitmap font and its happiness and hunger bars; it floats above
-// other windows, can be dragged, repaints every second and closes on a right
-// click or Escape.
+// A small themed card that shows one pet's picture, its name in the bitmap
+// font and its happiness and hunger bars; it follows that pet through a
+// switch of animal, floats above other windows, can be dragged, repaints every
+// second and closes on a right click or Escape.
 #pragma once
 
 #include "persistence/json_file.h"
@@ -15,6 +15,7 @@
 #include <QWidget>
 
 class PetHost;
+struct PetTypeEntry;
 
 // Where everything lies on the card: the face is the atlas's info box
 // enlarged four times, so every place is a box pixel times four.
@@ -48,9 +49,9 @@ struct NamePlacement {
 };
 NamePlacement place_name(const QString &name, const QRect &area);
 
-// The "pet_name" preference when set, else the current type's catalogue
-// name, else its key in capitals.
-QString pet_display_name(const JsonRecord &preferences);
+// The "pet_name" preference when set, else the pet type's catalogue name,
+// else its key in capitals.
+QString pet_display_name(const JsonRecord &preferences, const PetTypeEntry &pet_type);
 
 } // namespace info_card
 
@@ -64,6 +65,8 @@ public:
     void draw_pet_name(QPainter &painter, int x, int y, int width, int height) const;
 
     bool has_box() const { return !box_sprite.isNull(); }
+    // The key of the pet type whose picture the card shows.
+    const QString &shown_type() const { return icon_type; }
     bool has_pet_icon() const { return !pet_icon.isNull(); }
 
 protected:
@@ -83,6 +86,7 @@ private:
     QString atlas_error; // why the atlas could not be used, for every repaint that needs it
     QPixmap box_sprite;  // already enlarged to the card's size
     QPixmap pet_icon;    // already enlarged to fit the picture area
+    QString icon_type;   // the pet type the picture was loaded for
     bool dragging = false;
     QPoint drag_position;
     QTimer update_timer;

@@ -11,8 +11,10 @@
 #include "persistence/progression.h"
 #include "support/data_folder.h"
 #include "support/fakes.h"
+#include "ui/pet_info_window.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
@@ -37,6 +39,9 @@ protected:
         ProgressionSystem::forget_loaded_state();
     }
 
+    static const PetTypeEntry &mochi() { return *find_cat_type("mochi"); }
+    static const PetTypeEntry &type(const char *key) { return *find_cat_type(key); }
+
     // Takes today's bonus first, so a pet built afterwards gets none.
     static void give(long long xp, long long coins)
     {
@@ -56,6 +61,27 @@ protected:
         QApplication::sendEvent(&pet, &up);
     }
 
+    // Runs the event loop until the pet's own behaviour timer has fired
+    // `ticks` times.
+    static void run_behaviour_ticks(Pippaloo &pet, int ticks)
+    {
+        QTimer *behaviour = nullptr;
+        for (QTimer *timer : pet.findChildren<QTimer *>())
+            if (timer->interval() == BehaviorManager::TICK_MS)
+                behaviour = timer;
+        ASSERT_NE(behaviour, nullptr);
+        int fired = 0;
+        QEventLoop loop;
+        const auto counter = QObject::connect(behaviour, &QTimer::timeout, &loop, [&] {
+            if (++fired == ticks)
+                loop.quit();
+        });
+        QTimer::singleShot(ticks * BehaviorManager::TICK_MS * 20, &loop, &QEventLoop::quit); // never hang
+        loop.exec();
+        QObject::disconnect(counter);
+        EXPECT_EQ(fired, ticks);
+    }
+
     fakes::FakeClock clock;
     fakes::FakeDesktop desktop;
     fakes::ScriptedRandom random;
@@ -63,15 +89,14 @@ protected:
 
 TEST_F(PetWindowTest, StartsAtTheLowerRightOfThePrimaryScreen)
 {
-    Pippaloo cat;
+    Pippaloo cat(mochi());
     EXPECT_EQ(cat.pos(), QPoint(1774, 884));
     EXPECT_EQ(cat.size(), QSize(96, 96));
     EXPECT_TRUE(cat.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(cat.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(cat.testAttribute(Qt::WA_TranslucentBackground));
 
-    config::switch_cat_type("crow");
-    Pippaloo bird;
+    Pippaloo bird(type("crow"));
     EXPECT_EQ(bird.pos(), QPoint(1806, 916));
     EXPECT_EQ(bird.size(), QSize(64, 64));
 }
@@ -90,7 +115,7 @@ TEST_F(PetWindowTest, OnlyAQuickStillReleaseIsAPat)
 
 TEST_F(PetWindowTest, APatRewardsOnceEveryTwoSeconds)
 {
-    Pippaloo pet;
+    Pippaloo pet(mochi());
     const QPoint centre = pet.pos() + QPoint(48, 48);
     const long long xp = pet.progression().xp();
     const long long coins = pet.progression().coins();
@@ -112,7 +137,7 @@ TEST_F(PetWindowTest, APatRewardsOnceEveryTwoSeconds)
 
 TEST_F(PetWindowTest, ADragIsNoPatAndMovesTheWindow)
 {
-    Pippaloo pet;
+    Pippaloo pet(mochi());
     const QPoint grab = pet.pos() + QPoint(10, 10);
     QMouseEvent press(QEvent::MouseButtonPress, QPoint(10, 10), grab, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -122,9 +147,8 @@ TEST_F(PetWindowTest, ADragIsNoPatAndMovesTheWindow)
                      Qt::NoModifier);
     QApplication::sendEvent(&pet, &move);
     EXPECT_EQ(pet.pos(), QPoint(490, 290));
-    const QPointF before = pet.pos();
-    QTimer::singleShot(0, [] {});
-    EXPECT_EQ(QPointF(pet.pos()), before) << "a held pet does not fall";
+    run_behaviour_ticks(pet, 3);
+    EXPECT_EQ(pet.pos(), QPoint(490, 290)) << "a held pet does not fall";
 
     clock.now += 0.1;
     QMouseEvent up(QEvent::MouseButtonRelease, QPoint(10, 10), QPoint(500, 300), Qt::LeftButton, Qt::NoButton,
@@ -133,13 +157,15 @@ TEST_F(PetWindowTest, ADragIsNoPatAndMovesTheWindow)
     EXPECT_FALSE(pet.is_dragging());
     EXPECT_EQ(pet.stats().pet_count, 0);
     EXPECT_EQ(pet.sprite_manager().current_animation, "idle");
+    run_behaviour_ticks(pet, 3);
+    EXPECT_GT(pet.y(), 290) << "let go, it falls on the same ticks";
 }
 
 TEST_F(PetWindowTest, FeedingAndLevelUpPrintTheirNotices)
 {
     give(0, 0);   // today's bonus: 100 XP, level 2
     give(149, 0); // one short of level 3
-    Pippaloo pet;
+    Pippaloo pet(mochi());
     testing::internal::CaptureStdout();
     const QPoint centre = pet.pos() + QPoint(48, 48);
     click(pet, centre, 0.1, centre, clock);
@@ -153,32 +179,34 @@ TEST_F(PetWindowTest, FeedingAndLevelUpPrintTheirNotices)
 
 TEST_F(PetWindowTest, SwitchingToABirdKeepsTheTopLeftAndShrinksTheWindow)
 {
-    Pippaloo pet;
+    Pippaloo pet(mochi());
     pet.move(1000, 800);
     pet.change_cat("blue_jay");
     EXPECT_EQ(pet.pos(), QPoint(1000, 800));
     EXPECT_EQ(pet.size(), QSize(64, 64));
     EXPECT_EQ(pet.window_size(), 64);
-    EXPECT_EQ(config::CURRENT_CAT_TYPE, "blue_jay");
+    EXPECT_EQ(pet.pet_type().key, "blue_jay");
+    EXPECT_EQ(config::LAST_CHOSEN_TYPE, "blue_jay");
     EXPECT_EQ(preferences::get_last_pet(), QString("blue_jay"));
-    EXPECT_EQ(pet.stats().pet_id, "mochi") << "stats stay with the type the window was built for";
+    EXPECT_EQ(pet.stats().pet_id, "blue_jay") << "the jay lives its own life";
 }
 
 TEST_F(PetWindowTest, SwitchingToAnUnknownTypeChangesNothing)
 {
-    Pippaloo pet;
+    Pippaloo pet(mochi());
     BehaviorManager *engine = &pet.behavior_manager();
     testing::internal::CaptureStdout();
     pet.change_cat("dragon");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unknown cat type: dragon\n");
     EXPECT_EQ(&pet.behavior_manager(), engine);
-    EXPECT_EQ(config::CURRENT_CAT_TYPE, "mochi");
+    EXPECT_EQ(pet.pet_type().key, "mochi");
+    EXPECT_EQ(config::LAST_CHOSEN_TYPE, "mochi");
 }
 
 TEST_F(PetWindowTest, ACompanionIsOfTheTypeLastChosenBesideItsOpener)
 {
-    Pippaloo first;
-    Pippaloo other;
+    Pippaloo first(mochi());
+    Pippaloo other(mochi());
     other.change_cat("siamese"); // chosen in another window
     first.move(1000, 800);
     Pippaloo *companion = first.spawn_companion_pet();
@@ -189,9 +217,57 @@ TEST_F(PetWindowTest, ACompanionIsOfTheTypeLastChosenBesideItsOpener)
     EXPECT_EQ(ACTIVE_PETS.size(), 2u);
 }
 
+// Two pets of different species; the second switches to a third animal.
+TEST_F(PetWindowTest, ASwitchChangesOnlyItsOwnPet)
+{
+    struct Row {
+        const char *first;
+        const char *second;
+        const char *third;
+        const char *first_only_animation; // the first has it, the third lacks it
+    };
+    for (const Row &row :
+         {Row{"black_cat", "blue_jay", "brown_cow", "jump"}, Row{"crow", "mochi", "farm_horse", "squawk"},
+          Row{"brown_cow", "black_cat", "crow", "pickup"}}) {
+        SCOPED_TRACE(row.second + std::string(" -> ") + row.third);
+        test_support::reset_data_folder();
+        Pippaloo first(type(row.first));
+        Pippaloo second(type(row.second));
+        BehaviorManager *first_engine = &first.behavior_manager();
+        first.stats().happiness = 11;
+        second.stats().happiness = 22;
+        first.show_pet_info();
+        second.show_pet_info();
+
+        second.change_cat(row.third);
+
+        EXPECT_EQ(first.pet_type().key, row.first);
+        EXPECT_EQ(&first.behavior_manager(), first_engine);
+        EXPECT_EQ(first_engine->pet_type.key, row.first);
+        EXPECT_TRUE(first_engine->start_activity(row.first_only_animation, 1000)) << "it still acts as itself";
+        ASSERT_TRUE(first_engine->start_activity("walk", 1000));
+        EXPECT_EQ(first.sprite_manager().current_animation, type(row.first).walk_animation_name());
+        EXPECT_EQ(first.info_window()->shown_type(), row.first);
+        QImage face(second.info_window()->size(), QImage::Format_ARGB32);
+        second.info_window()->render(&face);
+        EXPECT_EQ(second.info_window()->shown_type(), row.third) << "an open card follows its pet";
+
+        first.stats().save();
+        const JsonRecord saved = json_value::object(preferences::load_preferences(), "pet_stats");
+        EXPECT_EQ(saved[row.first]["happiness"], 11.0);
+        EXPECT_EQ(saved[row.second]["happiness"], 22.0) << "the old animal's life under its own name";
+        EXPECT_EQ(saved[row.third]["happiness"], 100.0) << "the new animal starts a record of its own";
+        EXPECT_EQ(second.stats().pet_id, row.third);
+
+        second.change_cat(row.second);
+        EXPECT_EQ(second.stats().happiness, 22.0) << "switching back restores the first life";
+        EXPECT_EQ(first.stats().pet_id, row.first);
+    }
+}
+
 TEST_F(PetWindowTest, ItemsAreSpawnedBesideThePetOrWarnedAbout)
 {
-    Pippaloo pet;
+    Pippaloo pet(mochi());
     pet.move(1000, 800);
     pet.spawn_item("BlueBall-Sheet.png", "toy", "CatToys");
     ASSERT_EQ(pet.items().size(), 1u);
@@ -217,7 +293,7 @@ TEST_F(PetWindowTest, AHeartRisesFromTheUpperMiddleOfThePet)
         return found;
     };
     const QSet<ParticleEffect *> before = hearts();
-    Pippaloo pet;
+    Pippaloo pet(mochi());
     pet.move(1000, 800);
     pet.spawn_particle();
     const QSet<ParticleEffect *> made = hearts() - before;
@@ -228,7 +304,7 @@ TEST_F(PetWindowTest, AHeartRisesFromTheUpperMiddleOfThePet)
 TEST_F(PetWindowTest, TheStatsOverlayFillsInWholePixels)
 {
     test_support::write_data_file("preferences.json", R"({"show_stats": true})");
-    Pippaloo pet;
+    Pippaloo pet(mochi());
     pet.stats().hunger = 100;
     pet.stats().happiness = 99.9;
     pet.stats().energy = 0;
@@ -246,7 +322,7 @@ TEST_F(PetWindowTest, TheStatsOverlayFillsInWholePixels)
 
 TEST_F(PetWindowTest, ADoubleClickReactionOutlastsItsRelease)
 {
-    Pippaloo pet;
+    Pippaloo pet(mochi());
     const QPoint centre = pet.pos() + QPoint(48, 48);
     random.wholes = {1}; // "dance"
     auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
@@ -315,7 +391,7 @@ private:
 
 TEST_F(PetWindowTest, ANewUserSeesOnlyMochiOpenWithItsCheckMark)
 {
-    Pippaloo pet;
+    Pippaloo pet(mochi());
     QStringList cats;
     MenuWalk walk({MenuWalk::choose("Switch Pet"), MenuWalk::choose("Cats"), MenuWalk::choose("", &cats)});
     pet.show_context_menu(QPoint(100, 100));
@@ -324,11 +400,11 @@ TEST_F(PetWindowTest, ANewUserSeesOnlyMochiOpenWithItsCheckMark)
     EXPECT_TRUE(cats.contains("Basic Cats"));
 }
 
-TEST_F(PetWindowTest, APurchaseSpendsAndSwitchesAndTheMarkFollowsInEveryWindow)
+TEST_F(PetWindowTest, APurchaseSpendsAndSwitchesAndEachWindowMarksItsOwnPet)
 {
     give(4000, 300);
-    Pippaloo buyer;
-    Pippaloo other;
+    Pippaloo buyer(mochi());
+    Pippaloo other(mochi());
     testing::internal::CaptureStdout();
     MenuWalk walk({MenuWalk::choose("Switch Pet"), MenuWalk::choose("Birds"), MenuWalk::choose("Blue Jay")});
     buyer.show_context_menu(QPoint(100, 100));
@@ -337,20 +413,29 @@ TEST_F(PetWindowTest, APurchaseSpendsAndSwitchesAndTheMarkFollowsInEveryWindow)
     EXPECT_EQ(buyer.progression().coins(), 300 + 50 - 280);
     EXPECT_EQ(buyer.window_size(), 64);
 
-    QStringList birds;
-    MenuWalk again({MenuWalk::choose("Switch Pet"), MenuWalk::choose("Birds"), MenuWalk::choose("", &birds)});
+    QStringList buyer_birds, other_birds, other_cats;
+    MenuWalk buyer_walk(
+        {MenuWalk::choose("Switch Pet"), MenuWalk::choose("Birds"), MenuWalk::choose("", &buyer_birds)});
+    buyer.show_context_menu(QPoint(100, 100));
+    EXPECT_TRUE(buyer_birds.contains("Blue Jay ✓")) << buyer_birds.join(", ").toStdString();
+    MenuWalk other_walk(
+        {MenuWalk::choose("Switch Pet"), MenuWalk::choose("Birds"), MenuWalk::choose("", &other_birds)});
     other.show_context_menu(QPoint(100, 100));
-    EXPECT_TRUE(birds.contains("Blue Jay ✓")) << birds.join(", ").toStdString();
+    EXPECT_TRUE(other_birds.contains("Blue Jay")) << "bought once, open in every window";
+    MenuWalk cats_walk(
+        {MenuWalk::choose("Switch Pet"), MenuWalk::choose("Cats"), MenuWalk::choose("", &other_cats)});
+    other.show_context_menu(QPoint(100, 100));
+    EXPECT_EQ(other_cats.value(0), "Mochi ✓") << "the other window is still Mochi";
 }
 
 TEST_F(PetWindowTest, APurchaseShortOfCoinsIsDisabledAndChangesNothing)
 {
     give(4000, 0); // level 12, only the daily bonus's 50 coins
-    Pippaloo pet;
+    Pippaloo pet(mochi());
     MenuWalk walk({MenuWalk::choose("Switch Pet"), MenuWalk::choose("Birds"), MenuWalk::choose("Blue Jay")});
     pet.show_context_menu(QPoint(100, 100));
     EXPECT_EQ(pet.progression().coins(), 50);
-    EXPECT_EQ(config::CURRENT_CAT_TYPE, "mochi");
+    EXPECT_EQ(pet.pet_type().key, "mochi");
 }
 
 } // namespace

@@ -112,11 +112,11 @@ TEST_F(ChooserTest, DecisionsFollowTheRuleRowsOfEachSpecies)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         make_engine(row.type);
-        config::WANDER_ENABLED = row.wander;
+        pet->type.can_walk = row.wander;
         if (row.animations) {
-            config::ANIMATION_FILES = AnimationMap();
+            pet->type.animations = AnimationMap();
             for (const QString &name : *row.animations)
-                config::ANIMATION_FILES.insert_or_assign(name, AnimationSource{name + ".png", std::nullopt});
+                pet->type.animations.insert_or_assign(name, AnimationSource{name + ".png", std::nullopt});
         }
         lister.windows.clear();
         if (row.windows)
@@ -137,7 +137,7 @@ TEST_F(ChooserTest, DecisionsFollowTheRuleRowsOfEachSpecies)
 TEST_F(ChooserTest, MochiNeverChoosesAndItsClockStandsStill)
 {
     make_engine("mochi");
-    config::WANDER_ENABLED = true;
+    pet->type.can_walk = true;
     for (int i = 0; i < 1000; ++i)
         engine->update_activities();
     EXPECT_EQ(engine->wander_timer, 0);

@@ -32,10 +32,10 @@ TEST_F(CoreTest, EachSpeciesStartsWithItsOwnMoods)
     }
 }
 
-TEST_F(CoreTest, UnknownPetTypeLivesAsACat)
+TEST_F(CoreTest, APetTypeWithoutASpeciesLivesAsACat)
 {
     make_engine("black_cat");
-    config::CURRENT_CAT_TYPE = QStringLiteral("no_such_pet");
+    pet->type.animal_type.clear(); // an entry that names no species
     BehaviorManager stray(*pet);
     EXPECT_EQ(stray.animal_type, "cat");
     EXPECT_FALSE(stray.can_fly);
@@ -183,19 +183,23 @@ TEST_F(CoreTest, UnavailableActivityLeavesTheRunningOneUntouched)
     EXPECT_EQ(sprite().current_animation, "sleep");
 }
 
-TEST_F(CoreTest, WalkActivityWorksForEveryTypeWithTheConfiguredWalkAnimation)
+TEST_F(CoreTest, WalkActivityWorksForEveryTypeWithItsOwnWalkAnimation)
 {
-    for (const char *type : {"mochi", "black_cat", "farm_horse", "brown_cow", "crow"}) {
-        SCOPED_TRACE(type);
-        make_engine(type);
+    struct Row {
+        const char *type;
+        const char *walk_animation;
+    };
+    for (const Row &row : {Row{"mochi", "run"}, Row{"black_cat", "run"}, Row{"farm_horse", "run"},
+                           Row{"brown_cow", "run"}, Row{"crow", "walk"}}) {
+        SCOPED_TRACE(row.type);
+        make_engine(row.type);
         pet->give_animations({{"idle", 4}, {"run", 4}, {"walk", 4}});
         ASSERT_TRUE(engine->start_activity("walk", 1234));
         EXPECT_EQ(engine->current_activity, "walk");
         EXPECT_EQ(engine->state, "activity");
         EXPECT_EQ(engine->activity_duration, 1234);
-        EXPECT_EQ(sprite().current_animation, config::WALK_ANIMATION_NAME);
+        EXPECT_EQ(sprite().current_animation, row.walk_animation);
     }
-    EXPECT_EQ(config::WALK_ANIMATION_NAME, "walk"); // the crow, last
 }
 
 TEST_F(CoreTest, ActivityEndsOnTheCeilingOfItsDurationInTicks)

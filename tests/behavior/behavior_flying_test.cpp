@@ -179,8 +179,7 @@ TEST(FlyingOnFoot, PetsThatCannotFlyDoNotTakeOff)
 {
     fakes::FakeDesktop desktop;
     fakes::ScriptedRandom random;
-    ASSERT_TRUE(config::switch_cat_type("black_cat"));
-    FakePet pet(QRect(1000, 934, 96, 96));
+    FakePet pet(QRect(1000, 934, 96, 96), *find_cat_type("black_cat"));
     BehaviorManager engine(pet);
     Perch perch;
     perch.x = 10;

@@ -18,8 +18,9 @@
 
 class FakePet final : public PetHost {
 public:
-    explicit FakePet(QRect geometry) : geometry(geometry) {}
+    FakePet(QRect geometry, const PetTypeEntry &type) : geometry(geometry), type(type), sprites(this->type) {}
 
+    const PetTypeEntry &pet_type() const override { return type; }
     QRect pet_geometry() const override { return geometry; }
     void move_pet(int x, int y) override { geometry.moveTo(x, y); }
     double velocity_y() const override { return velocity; }
@@ -66,6 +67,7 @@ public:
     }
 
     QRect geometry;
+    PetTypeEntry type; // the pet's own copy, so a test can change what it can do
     double velocity = 0.0;
     SpriteManager sprites;
     PetStats pet_stats{QStringLiteral("test_pet")};
@@ -82,18 +84,19 @@ protected:
     void SetUp() override { config::DEBUG_MODE = false; }
     void TearDown() override { config::DEBUG_MODE = false; }
 
-    // Switches the configuration to `type` and builds a pet standing on the
-    // ground of a 1920 by 1080 screen, and its engine. The engine's first mood
+    // Builds a pet of `type` standing on the ground of a 1920 by 1080
+    // screen, and its engine. The engine's first mood
     // lasts long enough to stay out of a test's way unless the test says so.
     // The pet has four frames of every animation of its type, whatever
     // pictures lie on the disk.
     void make_engine(const QString &type, QRect geometry = QRect(1000, 934, 96, 96))
     {
-        ASSERT_TRUE(config::switch_cat_type(type));
+        const PetTypeEntry *entry = find_cat_type(type);
+        ASSERT_NE(entry, nullptr) << type.toStdString();
         engine.reset();
-        pet = std::make_unique<FakePet>(geometry);
+        pet = std::make_unique<FakePet>(geometry, *entry);
         std::vector<std::pair<QString, int>> animations;
-        for (const QString &name : config::ANIMATION_FILES.keys())
+        for (const QString &name : entry->animations.keys())
             animations.emplace_back(name, 4);
         pet->give_animations(animations);
         engine = std::make_unique<BehaviorManager>(*pet);

@@ -1,4 +1,4 @@
-// The catalogue's shape, the choice of pet at start, switching and resource lookup.
+// The catalogue's shape, the type chosen last and remembered, and resource lookup.
 #include "catalogue/config.h"
 #include "persistence/preferences.h"
 #include "platform/seams.h"
@@ -90,9 +90,8 @@ TEST_P(StartUpChoice, PicksTheRememberedPetOrMochi)
     if (GetParam().file)
         test_support::write_data_file("preferences.json", GetParam().file);
     config::initialize();
-    EXPECT_EQ(config::CURRENT_CAT_TYPE, GetParam().expected);
-    EXPECT_EQ(config::SPRITE_BASE_PATH, find_cat_type(GetParam().expected)->base_path);
-    EXPECT_EQ(config::ANIMATION_FILES.keys(), find_cat_type(GetParam().expected)->animations.keys());
+    EXPECT_EQ(config::LAST_CHOSEN_TYPE, GetParam().expected);
+    EXPECT_EQ(&config::last_chosen_entry(), find_cat_type(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartUpChoice,
@@ -106,48 +105,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartUpChoice,
                                          StartCase{"not_json", "{last_pet", "mochi"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ConfigTest, RememberedPetBehavesAsAfterASwitch)
+TEST(CatalogueTest, EachTypeWalksAndWandersByItsOwnEntry)
 {
-    test_support::write_data_file("preferences.json", R"({"last_pet": "crow"})");
-    config::initialize();
-    EXPECT_TRUE(config::WANDER_ENABLED);
-    EXPECT_EQ(config::WALK_ANIMATION_NAME, "walk");
-
-    test_support::write_data_file("preferences.json", R"({"last_pet": "mochi"})");
-    config::initialize();
-    EXPECT_FALSE(config::WANDER_ENABLED);
-    EXPECT_EQ(config::WALK_ANIMATION_NAME, "run");
+    struct Row {
+        const char *type;
+        bool wanders;
+        const char *walk_animation;
+    };
+    for (const Row &row :
+         {Row{"mochi", false, "run"}, Row{"black_cat", true, "run"}, Row{"farm_horse", false, "run"},
+          Row{"brown_cow", true, "run"}, Row{"crow", true, "walk"}}) {
+        const PetTypeEntry *entry = find_cat_type(row.type);
+        ASSERT_NE(entry, nullptr) << row.type;
+        EXPECT_EQ(entry->can_walk, row.wanders) << row.type;
+        EXPECT_EQ(entry->walk_animation_name(), row.walk_animation) << row.type;
+    }
 }
 
-TEST_F(ConfigTest, SwitchSetsTheTypeAndRemembersIt)
+TEST_F(ConfigTest, AChosenTypeIsTheLastChosenAndRemembered)
 {
     config::initialize();
-    ASSERT_TRUE(config::switch_cat_type("crow"));
-    EXPECT_EQ(config::CURRENT_CAT_TYPE, "crow");
-    EXPECT_EQ(config::WALK_ANIMATION_NAME, "walk");
-    EXPECT_TRUE(config::WANDER_ENABLED);
+    ASSERT_TRUE(config::choose_pet_type("crow"));
+    EXPECT_EQ(config::LAST_CHOSEN_TYPE, "crow");
     EXPECT_EQ(preferences::get_last_pet(), QString("crow"));
 
-    ASSERT_TRUE(config::switch_cat_type("farm_horse"));
-    EXPECT_EQ(config::WALK_ANIMATION_NAME, "run");
-    EXPECT_FALSE(config::WANDER_ENABLED);
-}
-
-TEST_F(ConfigTest, SwitchToAnUnknownKeyChangesNothing)
-{
-    config::initialize();
-    config::switch_cat_type("siamese");
-    EXPECT_FALSE(config::switch_cat_type("dragon"));
-    EXPECT_EQ(config::CURRENT_CAT_TYPE, "siamese");
-    EXPECT_EQ(config::SPRITE_BASE_PATH, find_cat_type("siamese")->base_path);
-    EXPECT_EQ(preferences::get_last_pet(), QString("siamese"));
-}
-
-TEST_F(ConfigTest, AnimationFilesIsACopy)
-{
-    config::initialize();
-    config::ANIMATION_FILES.insert_or_assign("happy", AnimationSource{"Happy.png", std::nullopt});
-    EXPECT_FALSE(find_cat_type("mochi")->animations.contains("happy"));
+    EXPECT_FALSE(config::choose_pet_type("dragon")) << "an unknown key changes nothing";
+    EXPECT_EQ(config::LAST_CHOSEN_TYPE, "crow");
+    EXPECT_EQ(preferences::get_last_pet(), QString("crow"));
 }
 
 class PackagedFolders final : public platform::Folders {

@@ -53,9 +53,9 @@ protected:
     }
     void write_strip(const char *animation, int width)
     {
-        write(config::SPRITE_BASE_PATH + "/" + config::ANIMATION_FILES.find(animation)->file,
-              cells_picture(width, 32, 32));
+        write(mochi().base_path + "/" + mochi().animations.find(animation)->file, cells_picture(width, 32, 32));
     }
+    static const PetTypeEntry &mochi() { return *find_cat_type("mochi"); }
     static QColor frame_colour(const AnimationRecord &record, int index)
     {
         return record.frames[std::size_t(index)].toImage().pixelColor(0, 0);
@@ -68,9 +68,9 @@ TEST_F(SpriteManagerTest, StripsAreCutIntoWhole32PixelFrames)
 {
     write_strip("idle", 128);
     write_strip("idle2", 100);
-    write_bytes(config::SPRITE_BASE_PATH + "/Sleep.png", "not a picture");
+    write_bytes(mochi().base_path + "/Sleep.png", "not a picture");
     write_strip("dance", 20); // narrower than one frame
-    SpriteManager sprites(std::nullopt, 96);
+    SpriteManager sprites(mochi(), 96);
 
     EXPECT_EQ(sprites.loaded_animations.at("idle").frame_count, 4);
     EXPECT_EQ(sprites.loaded_animations.at("idle2").frame_count, 3);
@@ -83,9 +83,8 @@ TEST_F(SpriteManagerTest, StripsAreCutIntoWhole32PixelFrames)
 
 TEST_F(SpriteManagerTest, CowSheetCellsOverlapAsTheMapSays)
 {
-    config::switch_cat_type("brown_cow");
     write("sprites/Cow/Cows/cows_spritesheet_brown.png", cells_picture(128, 160, 32));
-    SpriteManager sprites(std::nullopt, 96);
+    SpriteManager sprites(*find_cat_type("brown_cow"), 96);
 
     const auto &sleep = sprites.loaded_animations.at("sleep");
     ASSERT_EQ(sleep.frame_count, 1);
@@ -99,9 +98,8 @@ TEST_F(SpriteManagerTest, CowSheetCellsOverlapAsTheMapSays)
 
 TEST_F(SpriteManagerTest, BirdIdleIsRowTwoOfSixteenPixelCells)
 {
-    config::switch_cat_type("crow");
     write("sprites/Bird/Garden Birds_Download/Spritesheets/spritesheet_crow.png", cells_picture(64, 64, 16));
-    SpriteManager sprites(std::nullopt, 64);
+    SpriteManager sprites(*find_cat_type("crow"), 64);
 
     const auto &idle = sprites.loaded_animations.at("idle");
     ASSERT_EQ(idle.frame_count, 4);
@@ -113,8 +111,7 @@ TEST_F(SpriteManagerTest, BirdIdleIsRowTwoOfSixteenPixelCells)
 
 TEST_F(SpriteManagerTest, MissingSheetGivesThePinkPlaceholder)
 {
-    config::switch_cat_type("white_cow");
-    SpriteManager sprites(std::nullopt, 96);
+    SpriteManager sprites(*find_cat_type("white_cow"), 96);
     ASSERT_EQ(sprites.loaded_animations.size(), 1u);
     EXPECT_EQ(sprites.loaded_animations.at("idle").type, AnimationRecord::Type::Pixmap);
 
@@ -131,7 +128,7 @@ TEST_F(SpriteManagerTest, FramesStepAndAOneShotRunsItsCallbackOnce)
 {
     write_strip("idle", 128);
     write_strip("dance", 128);
-    SpriteManager sprites(std::nullopt, 96);
+    SpriteManager sprites(mochi(), 96);
 
     std::vector<int> seen;
     for (int i = 0; i < 6; ++i) {
@@ -154,7 +151,7 @@ TEST_F(SpriteManagerTest, FramesStepAndAOneShotRunsItsCallbackOnce)
 TEST_F(SpriteManagerTest, SettingTheCurrentAnimationKeepsItsFrame)
 {
     write_strip("idle", 128);
-    SpriteManager sprites(std::nullopt, 96);
+    SpriteManager sprites(mochi(), 96);
     sprites.next_frame();
     sprites.next_frame();
     bool called = false;
@@ -175,8 +172,8 @@ TEST_F(SpriteManagerTest, DrawnFramesAreScaledMirroredAndWrapped)
     QImage strip(64, 32, QImage::Format_ARGB32);
     strip.fill(Qt::transparent);
     strip.setPixelColor(0, 0, Qt::red); // top-left pixel of frame 0
-    write(config::SPRITE_BASE_PATH + "/Idle.png", strip);
-    SpriteManager sprites(std::nullopt, 96);
+    write(mochi().base_path + "/Idle.png", strip);
+    SpriteManager sprites(mochi(), 96);
 
     QImage drawn = sprites.get_current_sprite().toImage();
     ASSERT_EQ(drawn.size(), QSize(96, 96));

@@ -15,6 +15,7 @@ namespace {
 // The overlay reads only where the pet window is.
 class PlacedPet final : public PetHost {
 public:
+    const PetTypeEntry &pet_type() const override { return *find_cat_type("mochi"); }
     QRect pet_geometry() const override { return geometry; }
     void move_pet(int x, int y) override { geometry.moveTo(x, y); }
     double velocity_y() const override { return 0; }
@@ -46,11 +47,7 @@ debug_view::EngineView view_with_target(std::optional<int> x, std::optional<int>
 
 class DebugOverlayTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        config::CURRENT_CAT_TYPE = "mochi";
-        config::DEBUG_MODE = true;
-    }
+    void SetUp() override { config::DEBUG_MODE = true; }
     void TearDown() override { config::DEBUG_MODE = false; }
 
     static QImage canvas()

@@ -30,9 +30,10 @@ const QColor BOX_INK(250, 230, 200);
 const QColor PICTURE_INK(200, 0, 0);
 const QColor OTHER_INK(0, 0, 200);
 
-// The card reads only the stats of its pet.
+// The card reads only the type and the stats of its pet.
 class CardPet final : public PetHost {
 public:
+    const PetTypeEntry &pet_type() const override { return *type; }
     QRect pet_geometry() const override { return {0, 0, 96, 96}; }
     void move_pet(int, int) override {}
     double velocity_y() const override { return 0; }
@@ -43,6 +44,7 @@ public:
     std::vector<DesktopItem *> items() const override { return {}; }
     void show_notification(const QString &, const QString &) override {}
 
+    const PetTypeEntry *type = find_cat_type("mochi");
     PetStats pet_stats{"mochi"};
 };
 
@@ -80,12 +82,7 @@ private:
 
 class PetInfoWindowTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        test_support::reset_data_folder();
-        config::CURRENT_CAT_TYPE = "mochi";
-    }
-    void TearDown() override { config::CURRENT_CAT_TYPE = "mochi"; }
+    void SetUp() override { test_support::reset_data_folder(); }
 
     static QImage render(PetInfoWindow &card)
     {
@@ -178,14 +175,15 @@ TEST_F(PetInfoWindowTest, NameTakesTheLargestScaleThatFitsAndIsCentred)
 
 TEST_F(PetInfoWindowTest, NameComesFromThePreferenceElseTheCatalogue)
 {
-    EXPECT_EQ(info_card::pet_display_name(JsonRecord::object()), "Mochi");
-    EXPECT_EQ(info_card::pet_display_name({{"pet_name", ""}}), "Mochi");
-    EXPECT_EQ(info_card::pet_display_name({{"pet_name", 12}}), "Mochi");
-    EXPECT_EQ(info_card::pet_display_name({{"pet_name", "Biscuit"}}), "Biscuit");
-    config::CURRENT_CAT_TYPE = "cedar_waxwing";
-    EXPECT_EQ(info_card::pet_display_name(JsonRecord::object()), "Cedar Waxwing");
-    config::CURRENT_CAT_TYPE = "not_in_catalogue";
-    EXPECT_EQ(info_card::pet_display_name(JsonRecord::object()), "NOT_IN_CATALOGUE");
+    const PetTypeEntry &mochi = *find_cat_type("mochi");
+    EXPECT_EQ(info_card::pet_display_name(JsonRecord::object(), mochi), "Mochi");
+    EXPECT_EQ(info_card::pet_display_name({{"pet_name", ""}}, mochi), "Mochi");
+    EXPECT_EQ(info_card::pet_display_name({{"pet_name", 12}}, mochi), "Mochi");
+    EXPECT_EQ(info_card::pet_display_name({{"pet_name", "Biscuit"}}, mochi), "Biscuit");
+    EXPECT_EQ(info_card::pet_display_name(JsonRecord::object(), *find_cat_type("cedar_waxwing")), "Cedar Waxwing");
+    PetTypeEntry unnamed;
+    unnamed.key = "not_in_catalogue";
+    EXPECT_EQ(info_card::pet_display_name(JsonRecord::object(), unnamed), "NOT_IN_CATALOGUE");
 }
 
 TEST_F(PetInfoWindowTest, ANewNameShowsAtTheNextRepaint)
@@ -232,9 +230,9 @@ TEST_F(PetInfoWindowTest, PictureIsTheBirdsRowTwoCellOrTheTopLeftFrame)
          {PictureCase{"cedar_waxwing", "spritesheet_cedar waxwing.png", QRect(0, 32, 16, 16)},
           PictureCase{"brown_cow", "cows_spritesheet_brown.png", QRect(0, 0, 32, 32)}}) {
         SCOPED_TRACE(row.type);
-        config::CURRENT_CAT_TYPE = row.type;
-        const PetTypeEntry *entry = config::current_entry();
+        const PetTypeEntry *entry = find_cat_type(row.type);
         ASSERT_NE(entry, nullptr);
+        pet.type = entry;
         PictureFolder pictures;
         pictures.add_sheet(entry->base_path + "/" + row.sheet, QSize(128, 96), row.picture_cell);
 
@@ -248,6 +246,24 @@ TEST_F(PetInfoWindowTest, PictureIsTheBirdsRowTwoCellOrTheTopLeftFrame)
         EXPECT_EQ(face.pixelColor(88, 50), BOX_INK);
         EXPECT_EQ(face.pixelColor(50, 88), BOX_INK);
     }
+}
+
+TEST_F(PetInfoWindowTest, AnOpenCardFollowsItsPetThroughASwitch)
+{
+    ui_elements::ScopedUiAtlas atlas{test_atlas()};
+    PictureFolder pictures;
+    const PetTypeEntry &bird = *find_cat_type("cedar_waxwing");
+    const PetTypeEntry &cow = *find_cat_type("brown_cow");
+    pictures.add_sheet(bird.base_path + "/" + bird.sprite_sheet, QSize(128, 96), QRect(0, 32, 16, 16));
+    pictures.add_sheet(cow.base_path + "/" + cow.sprite_sheet, QSize(128, 96), QRect(0, 0, 8, 32));
+    pet.type = &bird;
+    PetInfoWindow card(pet);
+    EXPECT_EQ(render(card).pixelColor(80, 50), PICTURE_INK) << "the whole bird cell";
+
+    pet.type = &cow; // the pet switches while its card is open
+    const QImage face = render(card);
+    EXPECT_EQ(face.pixelColor(20, 50), PICTURE_INK) << "the left quarter of the cow's frame";
+    EXPECT_EQ(face.pixelColor(80, 50), OTHER_INK);
 }
 
 TEST_F(PetInfoWindowTest, MissingPictureLeavesTheCardWithoutOne)

@@ -31,15 +31,6 @@ QImage enlarged(const QImage &picture, int factor)
     return picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
-// Points the configuration at a pet type the way a pet switch does, but
-// without remembering it as the user's last pet.
-void show_type(const PetTypeEntry &entry)
-{
-    config::CURRENT_CAT_TYPE = entry.key;
-    config::SPRITE_BASE_PATH = entry.base_path;
-    config::ANIMATION_FILES = entry.animations;
-}
-
 QStringList shown_animations(const PetTypeEntry &entry)
 {
     QStringList shown{config::IDLE_ANIMATION_NAME};
@@ -67,8 +58,7 @@ QPixmap showcase_frame(SpriteManager &sprites, const QString &animation)
 
 Card pet_card(const PetTypeEntry &entry, QStringList &problems)
 {
-    show_type(entry);
-    SpriteManager sprites(std::nullopt, entry.frame_size * PET_SCALE);
+    SpriteManager sprites(entry, entry.frame_size * PET_SCALE);
     const QStringList animations = shown_animations(entry);
     // Every slot is as wide as a cat frame, so birds line up with the rest.
     const int slot = config::SPRITE_WIDTH * PET_SCALE;
