@@ -1,56 +1,22 @@
-// On Windows the pets see the other programs' top-level windows. This file
-// only reports what the window system says; which windows count is decided
-// by the screen scan, where it is the same on every platform.
+// On Windows the pets see the other programs' top-level windows. The reading
+// lives in the Qt-free list of visible windows; this file only hands its
+// answers to the program in the seam's terms.
+#include "visible_windows_win32.h"
 #include "window_lister_platform.h"
 
-#include <windows.h>
-
-#include <exception>
-#include <vector>
+#include <QPoint>
+#include <QSize>
 
 namespace platform {
 namespace {
 
-// Reads one window; false when its rectangle or title cannot be read, so the
-// caller skips it. Hidden windows are reported without reading anything else.
-bool read_window(HWND hwnd, RawWindow &window)
+RawWindow raw_window_from(const win32::VisibleWindow &window)
 {
-    window.handle = reinterpret_cast<std::uintptr_t>(hwnd);
-    window.visible = IsWindowVisible(hwnd) != FALSE;
-    if (!window.visible)
-        return true;
-
-    RECT rect;
-    if (!GetWindowRect(hwnd, &rect))
-        return false;
-    // Right and bottom are exclusive, so the width is right - left.
-    window.rect = QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-
-    SetLastError(ERROR_SUCCESS);
-    const int length = GetWindowTextLengthW(hwnd);
-    if (length <= 0)
-        return GetLastError() == ERROR_SUCCESS; // untitled, or unreadable
-    std::vector<wchar_t> title(std::size_t(length) + 1, L'\0');
-    SetLastError(ERROR_SUCCESS);
-    const int copied = GetWindowTextW(hwnd, title.data(), length + 1);
-    if (copied <= 0 && GetLastError() != ERROR_SUCCESS)
-        return false;
-    window.title = QString::fromWCharArray(title.data(), copied);
-    return true;
-}
-
-BOOL CALLBACK collect_window(HWND hwnd, LPARAM context)
-{
-    auto &windows = *reinterpret_cast<std::vector<RawWindow> *>(context);
-    // Nothing may unwind through the window system; one bad window never
-    // ends the enumeration.
-    try {
-        RawWindow window;
-        if (read_window(hwnd, window))
-            windows.push_back(std::move(window));
-    } catch (const std::exception &) {
-    }
-    return TRUE;
+    const win32::Frame &frame = window.frame;
+    // The list holds only windows that are shown.
+    return {window.handle, true,
+            QRect(QPoint(frame.left, frame.top), QSize(frame.right - frame.left, frame.bottom - frame.top)),
+            QString::fromStdWString(window.title)};
 }
 
 class Win32WindowLister final : public WindowLister {
@@ -59,7 +25,8 @@ public:
     std::vector<RawWindow> list_windows() const override
     {
         std::vector<RawWindow> windows;
-        EnumWindows(collect_window, reinterpret_cast<LPARAM>(&windows));
+        for (const win32::VisibleWindow &window : win32::list_visible_windows())
+            windows.push_back(raw_window_from(window));
         return windows;
     }
 };
