@@ -59,12 +59,25 @@ AnimationMap little_cat_map(const LittleCatFiles &files)
 }
 
 const AnimationMap MAP_A{
-    {"idle", strip("Idle.png")},           {"idle2", strip("Idle2.png")},    {"waiting", strip("Waiting.png")},
-    {"laydown", strip("LayDown.png")},     {"sleep", strip("Sleep.png")},    {"sleepy", strip("Sleepy.png")},
-    {"eating", strip("Eating.png")},       {"dance", strip("Dance.png")},    {"excited", strip("Excited.png")},
-    {"surprised", strip("Surprised.png")}, {"cry", strip("Cry.png")},        {"sad", strip("Sad.png")},
-    {"box1", strip("Box1.png")},           {"box2", strip("Box2.png")},      {"box3", strip("Box3.png")},
-    {"sick1", strip("catsick1.png")},      {"sick2", strip("catsick2.png")},
+    {"idle", strip("Idle.png")},
+    {"idle2", strip("Idle2.png")},
+    {"waiting", strip("Waiting.png")},
+    {"laydown", strip("LayDown.png")},
+    {"sleep", strip("Sleep.png")},
+    {"sleepy", strip("Sleepy.png")},
+    {"eating", strip("Eating.png")},
+    {"dance", strip("Dance.png")},
+    {"excited", strip("Excited.png")},
+    {"surprised", strip("Surprised.png")},
+    {"cry", strip("Cry.png")},
+    {"sad", strip("Sad.png")},
+    {"box1", strip("Box1.png")},
+    {"box2", strip("Box2.png")},
+    {"box3", strip("Box3.png")},
+    {"sick1", strip("catsick1.png")},
+    {"sick2", strip("catsick2.png")},
+    // Mochi's walk, under the name every walking cat's animation has.
+    {"run", strip("Walk.png")},
 };
 
 const AnimationMap MAP_B = little_cat_map({"IdleCatb.png", "Idle2Catb.png", "RunCatb.png", "JumpCabt.png",

@@ -47,7 +47,8 @@ TEST(CatalogueTest, EveryEntryIsComplete)
 
 TEST(CatalogueTest, MapsHoldTheirAnimations)
 {
-    EXPECT_EQ(find_cat_type("mochi")->animations.size(), 17);
+    EXPECT_EQ(find_cat_type("mochi")->animations.size(), 18);
+    EXPECT_EQ(find_cat_type("mochi")->animations.find("run")->file, "Walk.png");
     EXPECT_EQ(find_cat_type("mochi")->animations.find("sick1")->file, "catsick1.png");
     EXPECT_EQ(find_cat_type("black_cat")->animations.find("jump")->file, "JumpCabt.png");
     EXPECT_EQ(find_cat_type("white_cat")->animations.find("attack")->file, "AttackCattt.png");

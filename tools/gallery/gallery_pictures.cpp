@@ -26,6 +26,14 @@ const QStringList SHOWCASE_ACTIONS = {"run",   "fly",   "jump", "eating", "squaw
                                       "sleep", "dance", "walk", "laydown"};
 constexpr int ACTIONS_PER_PET = 3;
 
+// Strips shown whole, frame by frame, so that a cycle can be checked at a
+// glance: a pet type and a strip file in its sprite folder.
+struct WholeStrip {
+    QString pet;
+    QString file;
+};
+const std::vector<WholeStrip> WHOLE_STRIPS = {{QStringLiteral("mochi"), QStringLiteral("Walk.png")}};
+
 QImage enlarged(const QImage &picture, int factor)
 {
     return picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -56,25 +64,53 @@ QPixmap showcase_frame(SpriteManager &sprites, const QString &animation)
     return sprites.get_current_sprite();
 }
 
+// Frames side by side, each centred in a slot as wide as an enlarged cat
+// frame, so that birds line up with the rest; a null frame leaves its slot
+// empty.
+QImage frame_row(const std::vector<QImage> &frames)
+{
+    if (frames.empty())
+        return {};
+    const int slot = config::SPRITE_WIDTH * PET_SCALE;
+    QImage row(int(frames.size()) * (slot + FRAME_GAP) - FRAME_GAP, slot, QImage::Format_ARGB32_Premultiplied);
+    row.fill(Qt::transparent);
+    QPainter painter(&row);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        painter.drawImage(int(i) * (slot + FRAME_GAP) + (slot - frames[i].width()) / 2,
+                          (slot - frames[i].height()) / 2, frames[i]);
+    return row;
+}
+
 Card pet_card(const PetTypeEntry &entry, QStringList &problems)
 {
     SpriteManager sprites(entry, entry.frame_size * PET_SCALE);
-    const QStringList animations = shown_animations(entry);
-    // Every slot is as wide as a cat frame, so birds line up with the rest.
-    const int slot = config::SPRITE_WIDTH * PET_SCALE;
-    QImage strip(animations.size() * (slot + FRAME_GAP) - FRAME_GAP, slot, QImage::Format_ARGB32_Premultiplied);
-    strip.fill(Qt::transparent);
-    QPainter painter(&strip);
-    for (int i = 0; i < animations.size(); ++i) {
-        const QPixmap frame = showcase_frame(sprites, animations[i]);
-        if (frame.isNull()) {
-            problems << entry.key + ": no frame for " + animations[i];
-            continue;
-        }
-        painter.drawPixmap(i * (slot + FRAME_GAP) + (slot - frame.width()) / 2, (slot - frame.height()) / 2,
-                           frame);
+    std::vector<QImage> frames;
+    for (const QString &animation : shown_animations(entry)) {
+        const QPixmap frame = showcase_frame(sprites, animation);
+        if (frame.isNull())
+            problems << entry.key + ": no frame for " + animation;
+        frames.push_back(frame.toImage());
     }
-    return {strip, entry.name};
+    return {frame_row(frames), entry.name};
+}
+
+// Cut as the program cuts a strip: whole 32-pixel squares from the left.
+Card whole_strip_card(const WholeStrip &whole, QStringList &problems)
+{
+    const PetTypeEntry *entry = find_cat_type(whole.pet);
+    if (entry == nullptr) {
+        problems << "no pet type " + whole.pet;
+        return {};
+    }
+    const QString path = entry->base_path + "/" + whole.file;
+    const QImage strip(config::get_resource_path(path));
+    const int size = config::SPRITE_WIDTH;
+    std::vector<QImage> frames;
+    for (int x = 0; x + size <= strip.width(); x += size)
+        frames.push_back(enlarged(strip.copy(x, 0, size, size), PET_SCALE));
+    if (frames.empty())
+        problems << "no frame in " + path;
+    return {frame_row(frames), entry->name + ", " + QFileInfo(whole.file).completeBaseName()};
 }
 
 Card picture_card(const QString &relative_path, const QString &caption, QStringList &problems)
@@ -92,6 +128,14 @@ std::vector<Card> pet_cards(QStringList &problems)
     std::vector<Card> cards;
     for (const PetTypeEntry &entry : CAT_TYPES)
         cards.push_back(pet_card(entry, problems));
+    return cards;
+}
+
+std::vector<Card> whole_strip_cards(QStringList &problems)
+{
+    std::vector<Card> cards;
+    for (const WholeStrip &whole : WHOLE_STRIPS)
+        cards.push_back(whole_strip_card(whole, problems));
     return cards;
 }
 

@@ -14,6 +14,9 @@ namespace gallery {
 // by the program's own sprite manager, with the pet's display name.
 std::vector<Card> pet_cards(QStringList &problems);
 
+// A few strips whole, frame by frame at 3x, to show how a cycle moves.
+std::vector<Card> whole_strip_cards(QStringList &problems);
+
 // Every picture below the items folder, grouped by its subfolder, at 2x.
 std::vector<Section> item_sections(QStringList &problems);
 

@@ -20,7 +20,8 @@ int main(int argc, char **argv)
         return 2;
     }
     QStringList problems;
-    std::vector<gallery::Section> left{{QStringLiteral("Pets"), gallery::pet_cards(problems)}};
+    std::vector<gallery::Section> left{{QStringLiteral("Pets"), gallery::pet_cards(problems)},
+                                       {QStringLiteral("Frame by frame"), gallery::whole_strip_cards(problems)}};
     for (gallery::Section &section : gallery::item_sections(problems))
         left.push_back(std::move(section));
     left.push_back({QStringLiteral("Particles"), {gallery::heart_card(problems)}});
