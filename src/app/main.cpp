@@ -1,7 +1,9 @@
-// Process entry: the environment the toolkit needs, then the first pet and
-// the tray icon.
+// Process entry: the command line, the environment the toolkit needs, then
+// the pets and the tray icon.
+#include "app/command_line.h"
 #include "app/pippaloo.h"
 #include "catalogue/config.h"
+#include "persistence/progression.h"
 #include "ui/system_tray.h"
 
 #include <QApplication>
@@ -26,6 +28,33 @@ void prepare_environment()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+// Read with a bare core application, so that --help, --version and mistakes
+// are answered without a display and before any stored file is touched.
+CommandLineRequest read_command_line(int argc, char **argv)
+{
+    const QCoreApplication reader(argc, argv);
+    return parse_command_line(QCoreApplication::arguments());
+}
+
+int finish(const CommandLineRequest &request)
+{
+    std::fputs(request.output.toUtf8().constData(), stdout);
+    std::fputs(request.errors.toUtf8().constData(), stderr);
+    return request.exit_code;
+}
+
+// The catalogue entries of the pets to open: those asked for, else the one
+// remembered from the last run.
+std::vector<const PetTypeEntry *> pets_to_open(const CommandLineRequest &request)
+{
+    std::vector<const PetTypeEntry *> pets;
+    for (const QString &type : request.pet_types)
+        pets.push_back(find_cat_type(type));
+    if (pets.empty())
+        pets.push_back(&config::last_chosen_entry());
+    return pets;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -34,15 +63,35 @@ int main(int argc, char **argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     prepare_environment();
 
+    const CommandLineRequest request = read_command_line(argc, argv);
+    if (!request.run)
+        return finish(request);
+
+    config::initialize();
+    if (request.debug)
+        config::DEBUG_MODE = true;
+    const std::vector<const PetTypeEntry *> pets = pets_to_open(request);
+    if (!request.pet_types.isEmpty()) {
+        const ProgressionSystem progression;
+        for (const PetTypeEntry *pet : pets) {
+            if (const std::optional<QString> locked = locked_pet_message(*pet, progression)) {
+                std::fputs(locked->toUtf8().constData(), stderr);
+                return USAGE_ERROR;
+            }
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("Pippaloo");
-    config::initialize();
 
-    auto first_pet = std::make_unique<Pippaloo>(config::last_chosen_entry());
+    auto first_pet = std::make_unique<Pippaloo>(*pets.front());
     first_pet->show();
     Pippaloo *first = first_pet.get();
-    auto tray = std::make_unique<SystemTrayManager>(*first, [first] { first->spawn_companion_pet(); });
+    for (auto pet = pets.begin() + 1; pet != pets.end(); ++pet)
+        first->spawn_companion_pet(**pet);
+    auto tray = std::make_unique<SystemTrayManager>(
+        *first, [first] { first->spawn_companion_pet(); }, apply_saved_settings_to_every_pet);
     tray->create_tray_icon();
     first_pet->set_tray_manager(std::move(tray));
 

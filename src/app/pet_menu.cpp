@@ -3,7 +3,6 @@
 #include "pippaloo.h"
 
 #include "catalogue/config.h"
-#include "persistence/preferences.h"
 #include "persistence/progression.h"
 #include "platform/output.h"
 #include "platform/seams.h"
@@ -21,8 +20,6 @@ namespace {
 using platform::print_line;
 
 const QString MENU_THEME = QStringLiteral("pink_soft");
-constexpr long long MIN_ANIMATION_SPEED = 50;
-constexpr long long MAX_ANIMATION_SPEED = 300;
 
 // Menu rows as (id, label): an item's file name or a pet's catalogue key.
 using MenuRows = std::vector<std::pair<QString, QString>>;
@@ -245,16 +242,8 @@ void Pippaloo::try_unlock_pet(const QString &pet_id, const QString &pet_name)
 void Pippaloo::show_settings()
 {
     SettingsDialog dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const JsonRecord preferences = preferences::load_preferences();
-    show_stats_ = json_value::boolean(preferences, "show_stats", false);
-    enable_particles_ = json_value::boolean(preferences, "enable_particles", true);
-    // A hand-edited speed of 0 would spin the timer; keep it in the dialog's range.
-    animation_timer_.setInterval(int(qBound<long long>(
-        MIN_ANIMATION_SPEED, json_value::whole(preferences, "animation_speed", config::DEFAULT_ANIMATION_SPEED),
-        MAX_ANIMATION_SPEED)));
-    painted_frame_ = -1; // the overlay may have been switched
+    if (dialog.exec() == QDialog::Accepted)
+        apply_saved_settings_to_every_pet();
 }
 
 void Pippaloo::show_pet_info()

@@ -76,7 +76,12 @@ void Pippaloo::change_cat(const QString &cat_type)
 
 Pippaloo *Pippaloo::spawn_companion_pet()
 {
-    auto companion = std::make_unique<Pippaloo>(config::last_chosen_entry());
+    return spawn_companion_pet(config::last_chosen_entry());
+}
+
+Pippaloo *Pippaloo::spawn_companion_pet(const PetTypeEntry &pet_type)
+{
+    auto companion = std::make_unique<Pippaloo>(pet_type);
     companion->show();
     companion->move(pos() + COMPANION_OFFSET);
     companion_pets_.push_back(std::move(companion));

@@ -43,9 +43,7 @@ Pippaloo::Pippaloo(const PetTypeEntry &pet_type) : pet_type_(&pet_type)
     if (progression_->check_daily_bonus())
         show_notification("Daily Bonus!", "+100 XP, +50 Coins!");
 
-    const JsonRecord preferences = preferences::load_preferences();
-    show_stats_ = json_value::boolean(preferences, "show_stats", false);
-    enable_particles_ = json_value::boolean(preferences, "enable_particles", true);
+    read_display_switches(preferences::load_preferences());
 
     window_size_ = window_size_for(pet_type);
     sprite_manager_ = std::make_unique<SpriteManager>(pet_type, window_size_);
@@ -76,6 +74,26 @@ std::vector<DesktopItem *> Pippaloo::items() const
 void Pippaloo::show_notification(const QString &title, const QString &message)
 {
     print_line("[" + title + "] " + message);
+}
+
+void Pippaloo::read_display_switches(const JsonRecord &preferences)
+{
+    show_stats_ = json_value::boolean(preferences, "show_stats", false);
+    enable_particles_ = json_value::boolean(preferences, "enable_particles", true);
+}
+
+void Pippaloo::apply_settings()
+{
+    read_display_switches(preferences::load_preferences());
+    animation_timer_.setInterval(config::ANIMATION_SPEED);
+    painted_frame_ = -1; // the overlay may have been switched
+}
+
+void apply_saved_settings_to_every_pet()
+{
+    config::apply_stored_settings(preferences::load_preferences());
+    for (Pippaloo *pet : ACTIVE_PETS)
+        pet->apply_settings();
 }
 
 void Pippaloo::set_tray_manager(std::unique_ptr<SystemTrayManager> tray)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "behavior/pet_host.h"
+#include "persistence/json_file.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -64,10 +65,15 @@ public:
 
     // Switching, companions and items (pet_switching.cpp)
     void change_cat(const QString &cat_type);
+    // A companion of the type chosen last, or of the given type.
     Pippaloo *spawn_companion_pet();
+    Pippaloo *spawn_companion_pet(const PetTypeEntry &pet_type);
     void spawn_item(const QString &file_name, const QString &kind, const QString &subfolder);
 
     void close_application();
+    // Takes the stored overlay and particle switches and the animation speed
+    // in force now.
+    void apply_settings();
 
     // Press-and-release judged as a pat rather than a drag: quick and nearly still.
     static bool counts_as_pat(double held_seconds, int manhattan_distance);
@@ -97,6 +103,7 @@ private:
     void level_up_notice(bool level_rose);
     void reward(int xp, int coins);
     void play_then_idle(const QString &animation, int milliseconds);
+    void read_display_switches(const JsonRecord &preferences);
     void tear_down();
 
     // Menu builders (pet_menu.cpp)
@@ -157,3 +164,7 @@ private:
 
 // The open pet windows; the close that empties it ends the program.
 extern std::vector<Pippaloo *> ACTIVE_PETS;
+
+// After the settings were saved (from any pet's menu or the tray): puts them
+// in force for the whole program and every open pet at once.
+void apply_saved_settings_to_every_pet();

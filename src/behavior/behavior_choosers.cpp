@@ -104,7 +104,7 @@ void BehaviorManager::update_activities()
     wander_timer += TICK_MS;
 
     if (animal_type == QLatin1String("bird")) {
-        if (is_flying || wander_timer < BIRD_DECISION_INTERVAL)
+        if (is_flying || wander_timer < config::idle_wait(BIRD_DECISION_INTERVAL))
             return;
         if (platform::random().fraction() > BIRD_TAKE_OFF_ABOVE)
             start_flying();
@@ -114,7 +114,7 @@ void BehaviorManager::update_activities()
         return;
     }
 
-    if (state != QLatin1String("idle") || wander_timer < config::WANDER_INTERVAL)
+    if (state != QLatin1String("idle") || wander_timer < config::idle_wait(config::WANDER_INTERVAL))
         return;
     const double choice = platform::random().fraction();
     const QStringList available = pet_type.animations.keys();

@@ -10,15 +10,33 @@
 namespace config {
 
 int ANIMATION_SPEED = DEFAULT_ANIMATION_SPEED;
+int ACTIVITY_FREQUENCY = DEFAULT_ACTIVITY_FREQUENCY;
 bool DEBUG_MODE = false;
 QString LAST_CHOSEN_TYPE; // set by initialize(); an unknown key reads as the default cat
 
 void initialize()
 {
-    ANIMATION_SPEED = DEFAULT_ANIMATION_SPEED;
     DEBUG_MODE = qEnvironmentVariableIntValue("PIPPALOO_DEBUG") != 0;
-    const std::optional<QString> last_pet = preferences::get_last_pet();
-    LAST_CHOSEN_TYPE = last_pet && find_cat_type(*last_pet) ? *last_pet : DEFAULT_CAT;
+    const JsonRecord preferences = preferences::load_preferences();
+    const QString last_pet = json_value::text(preferences, "last_pet", QString());
+    LAST_CHOSEN_TYPE = find_cat_type(last_pet) ? last_pet : DEFAULT_CAT;
+    apply_stored_settings(preferences);
+}
+
+void apply_stored_settings(const JsonRecord &preferences)
+{
+    // A hand-edited speed of 0 would spin the animation timer.
+    ANIMATION_SPEED = int(qBound<long long>(
+        MIN_ANIMATION_SPEED, json_value::whole(preferences, "animation_speed", DEFAULT_ANIMATION_SPEED),
+        MAX_ANIMATION_SPEED));
+    ACTIVITY_FREQUENCY = int(qBound<long long>(
+        MIN_ACTIVITY_FREQUENCY, json_value::whole(preferences, "activity_frequency", DEFAULT_ACTIVITY_FREQUENCY),
+        MAX_ACTIVITY_FREQUENCY));
+}
+
+int idle_wait(int default_wait)
+{
+    return default_wait * DEFAULT_ACTIVITY_FREQUENCY / ACTIVITY_FREQUENCY;
 }
 
 QString get_resource_path(const QString &relative_path)

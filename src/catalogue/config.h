@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cat_types.h"
+#include "persistence/json_file.h"
 
 #include <QString>
 
@@ -26,9 +27,16 @@ constexpr int MOOD_DURATION_MIN = 10000;
 constexpr int MOOD_DURATION_MAX = 30000;
 inline const QString ITEMS_BASE_PATH = QStringLiteral("sprites/Cat/CatMegaBundle/Mochi/CatItems/CatToys");
 constexpr int DEFAULT_ANIMATION_SPEED = 150;
+constexpr int MIN_ANIMATION_SPEED = 50; // the settings dialog's range, in milliseconds per frame
+constexpr int MAX_ANIMATION_SPEED = 300;
+constexpr int DEFAULT_ACTIVITY_FREQUENCY = 5;
+constexpr int MIN_ACTIVITY_FREQUENCY = 1;
+constexpr int MAX_ACTIVITY_FREQUENCY = 10;
 
-// Changed by the settings dialog on Save.
-extern int ANIMATION_SPEED;
+// The user's settings, from "preferences.json": read at start and again
+// whenever the settings are saved, and then in force for every pet at once.
+extern int ANIMATION_SPEED;    // milliseconds per animation frame
+extern int ACTIVITY_FREQUENCY; // how often idle pets choose something new, 1 to 10
 // Off as shipped; PIPPALOO_DEBUG=1 in the environment switches it on for a run.
 extern bool DEBUG_MODE;
 
@@ -37,8 +45,17 @@ extern bool DEBUG_MODE;
 extern QString LAST_CHOSEN_TYPE;
 
 // Takes the remembered last pet ("mochi" when there is none or it is
-// unknown) as the type chosen last.
+// unknown) as the type chosen last, and the stored settings.
 void initialize();
+
+// Puts the stored animation speed and activity frequency in force, each held
+// to the range the settings dialog offers.
+void apply_stored_settings(const JsonRecord &preferences);
+
+// How long an idle pet waits before it chooses again, for a wait of
+// `default_wait` milliseconds at the default frequency: 10 halves it, 1 makes
+// it five times longer.
+int idle_wait(int default_wait);
 
 // The absolute path of a resource, from a folder the program's pictures were
 // put in with it, else from the working folder. Existence is not tested.

@@ -35,8 +35,10 @@ QIcon tray_picture(const QString &relative_path)
 
 } // namespace
 
-SystemTrayManager::SystemTrayManager(QWidget &main_window, std::function<void()> spawn_companion_pet)
-    : main_window(main_window), spawn_companion_pet(std::move(spawn_companion_pet))
+SystemTrayManager::SystemTrayManager(QWidget &main_window, std::function<void()> spawn_companion_pet,
+                                     std::function<void()> settings_saved)
+    : main_window(main_window), spawn_companion_pet(std::move(spawn_companion_pet)),
+      settings_saved(std::move(settings_saved))
 {
 }
 
@@ -101,10 +103,9 @@ void SystemTrayManager::on_tray_activated(QSystemTrayIcon::ActivationReason reas
 
 void SystemTrayManager::show_settings()
 {
-    // Only what the dialog itself does takes effect: the saved preferences
-    // and the animation speed of pets created from now on.
     SettingsDialog dialog(&main_window);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted && settings_saved)
+        settings_saved();
 }
 
 void SystemTrayManager::exit_application()

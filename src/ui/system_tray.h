@@ -15,8 +15,10 @@ class SystemTrayManager {
 public:
     // `main_window` is the first pet window: shown, hidden and the parent of
     // the icon, the rows and the settings dialog; `spawn_companion_pet`
-    // opens another pet beside it.
-    SystemTrayManager(QWidget &main_window, std::function<void()> spawn_companion_pet);
+    // opens another pet beside it; `settings_saved` puts saved settings in
+    // force for every pet.
+    SystemTrayManager(QWidget &main_window, std::function<void()> spawn_companion_pet,
+                      std::function<void()> settings_saved);
     ~SystemTrayManager();
     SystemTrayManager(const SystemTrayManager &) = delete;
     SystemTrayManager &operator=(const SystemTrayManager &) = delete;
@@ -36,6 +38,7 @@ private:
 
     QWidget &main_window;
     std::function<void()> spawn_companion_pet;
+    std::function<void()> settings_saved;
     // The icon belongs to the pet window; the guard notices if it goes first.
     QPointer<QSystemTrayIcon> tray_icon_;
     std::unique_ptr<QMenu> menu;

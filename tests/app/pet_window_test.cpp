@@ -12,12 +12,14 @@
 #include "support/data_folder.h"
 #include "support/fakes.h"
 #include "ui/pet_info_window.h"
+#include "ui/settings_dialog.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
+#include <QSlider>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -263,6 +265,37 @@ TEST_F(PetWindowTest, ASwitchChangesOnlyItsOwnPet)
         EXPECT_EQ(second.stats().happiness, 22.0) << "switching back restores the first life";
         EXPECT_EQ(first.stats().pet_id, row.first);
     }
+}
+
+TEST_F(PetWindowTest, SavedSettingsTakeEffectInEveryOpenPetAtOnce)
+{
+    Pippaloo first(mochi());
+    Pippaloo second(type("black_cat"));
+    QTimer::singleShot(0, [&first] {
+        auto *dialog = first.findChild<SettingsDialog *>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QSlider *>("speed_slider")->setValue(90);
+        dialog->findChild<QSlider *>("freq_slider")->setValue(10);
+        JsonRecord record = preferences::load_preferences();
+        record["show_stats"] = true; // the overlay has no box in the dialog
+        preferences::save_preferences(record);
+        dialog->save_settings();
+    });
+    first.show_settings();
+
+    EXPECT_EQ(config::ACTIVITY_FREQUENCY, 10);
+    for (Pippaloo *pet : {&first, &second}) {
+        SCOPED_TRACE(pet->pet_type().key.toStdString());
+        QList<int> intervals;
+        for (const QTimer *timer : pet->findChildren<QTimer *>())
+            intervals << timer->interval();
+        EXPECT_TRUE(intervals.contains(90)) << "the animation timer";
+        QImage picture(pet->size(), QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        pet->render(&picture);
+        EXPECT_EQ(picture.pixelColor(5, 5), QColor(255, 165, 0)) << "the stats overlay shows";
+    }
+    config::initialize();
 }
 
 TEST_F(PetWindowTest, ItemsAreSpawnedBesideThePetOrWarnedAbout)

@@ -149,10 +149,13 @@ TEST_F(ChooserTest, PetsDecideOnceEachIntervalWhileNothingStarts)
 {
     struct Row {
         const char *type;
+        int activity_frequency;
         int interval_calls;
     };
-    for (const Row &row : {Row{"black_cat", 40}, Row{"brown_cow", 40}, Row{"crow", 20}}) {
-        SCOPED_TRACE(row.type);
+    for (const Row &row : {Row{"black_cat", 5, 40}, Row{"brown_cow", 5, 40}, Row{"crow", 5, 20},
+                           Row{"black_cat", 10, 20}, Row{"black_cat", 1, 200}, Row{"crow", 10, 10}}) {
+        SCOPED_TRACE(std::string(row.type) + " at frequency " + std::to_string(row.activity_frequency));
+        config::ACTIVITY_FREQUENCY = row.activity_frequency;
         make_engine(row.type);
         engine->current_mood = QStringLiteral("no rows"); // every decision starts nothing
         random.fallback_fraction = 0.5;                   // and no bird takes off

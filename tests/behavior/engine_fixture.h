@@ -81,8 +81,12 @@ class EngineTest : public testing::Test {
 protected:
     static constexpr int TICK = BehaviorManager::TICK_MS;
 
-    void SetUp() override { config::DEBUG_MODE = false; }
-    void TearDown() override { config::DEBUG_MODE = false; }
+    void SetUp() override { TearDown(); }
+    void TearDown() override
+    {
+        config::DEBUG_MODE = false;
+        config::ACTIVITY_FREQUENCY = config::DEFAULT_ACTIVITY_FREQUENCY;
+    }
 
     // Builds a pet of `type` standing on the ground of a 1920 by 1080
     // screen, and its engine. The engine's first mood

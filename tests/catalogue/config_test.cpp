@@ -135,6 +135,39 @@ TEST_F(ConfigTest, AChosenTypeIsTheLastChosenAndRemembered)
     EXPECT_EQ(preferences::get_last_pet(), QString("crow"));
 }
 
+TEST_F(ConfigTest, StoredSettingsAreReadAtStartWithinTheDialogsRange)
+{
+    struct Row {
+        const char *stored;
+        int speed;
+        int frequency;
+    };
+    for (const Row &row : {Row{"{}", 150, 5}, Row{R"({"animation_speed": 90, "activity_frequency": 8})", 90, 8},
+                           Row{R"({"animation_speed": 0, "activity_frequency": 0})", 50, 1},
+                           Row{R"({"animation_speed": 1e12, "activity_frequency": 99})", 300, 10},
+                           Row{R"({"animation_speed": "fast", "activity_frequency": [1]})", 150, 5}}) {
+        test_support::write_data_file("preferences.json", row.stored);
+        config::initialize();
+        EXPECT_EQ(config::ANIMATION_SPEED, row.speed) << row.stored;
+        EXPECT_EQ(config::ACTIVITY_FREQUENCY, row.frequency) << row.stored;
+    }
+    test_support::reset_data_folder();
+    config::initialize();
+}
+
+TEST_F(ConfigTest, ActivityFrequencyScalesTheIdleWait)
+{
+    struct Row {
+        int frequency;
+        int wait; // for a default wait of 2000 ms
+    };
+    for (const Row &row : {Row{5, 2000}, Row{10, 1000}, Row{1, 10000}, Row{4, 2500}}) {
+        config::ACTIVITY_FREQUENCY = row.frequency;
+        EXPECT_EQ(config::idle_wait(2000), row.wait) << row.frequency;
+    }
+    config::ACTIVITY_FREQUENCY = config::DEFAULT_ACTIVITY_FREQUENCY;
+}
+
 class PackagedFolders final : public platform::Folders {
 public:
     explicit PackagedFolders(QString base) : base_(std::move(base)), guard_(*this) {}

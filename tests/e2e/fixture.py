@@ -68,8 +68,8 @@ class PetScenario(unittest.TestCase):
         self.addCleanup(self.tray.stop)
         return self.tray
 
-    def launch(self, cwd=None, binary=None, extra_env=None):
-        self.program = PetProgram(binary or self.binary, self.desktop, self.home, cwd, extra_env)
+    def launch(self, cwd=None, binary=None, extra_env=None, args=()):
+        self.program = PetProgram(binary or self.binary, self.desktop, self.home, cwd, extra_env, args)
         self.addCleanup(self.program.stop)
         return self.program
 

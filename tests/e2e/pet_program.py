@@ -42,7 +42,7 @@ class OutputLog:
 
 
 class PetProgram:
-    def __init__(self, binary, desktop, home, cwd=None, extra_env=None):
+    def __init__(self, binary, desktop, home, cwd=None, extra_env=None, args=()):
         self.home = Path(home)
         self.data_folder = self.home / ".pippaloo"
         env = dict(desktop.env)
@@ -53,7 +53,7 @@ class PetProgram:
         env.update(HOME=str(self.home), XDG_RUNTIME_DIR=str(runtime), QT_QPA_PLATFORM="xcb")
         env.update(extra_env or {})
         self.process = start_process(
-            [str(binary)], cwd=str(cwd or self.home), env=env, stdin=subprocess.DEVNULL,
+            [str(binary), *args], cwd=str(cwd or self.home), env=env, stdin=subprocess.DEVNULL,
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, encoding="utf-8", errors="replace")
         self.stdout = OutputLog(self.process.stdout)
         self.stderr = OutputLog(self.process.stderr)

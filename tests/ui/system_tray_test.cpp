@@ -65,7 +65,8 @@ protected:
     PictureFolder pictures;
     QWidget first_pet;
     int companions_spawned = 0;
-    SystemTrayManager tray{first_pet, [this] { ++companions_spawned; }};
+    int settings_saved = 0;
+    SystemTrayManager tray{first_pet, [this] { ++companions_spawned; }, [this] { ++settings_saved; }};
 };
 
 TEST_F(SystemTrayTest, MenuRowsComeInOrderAndBelongToThePetWindow)
@@ -129,6 +130,7 @@ TEST_F(SystemTrayTest, SettingsRowOpensTheDialogOverThePetAndItsSaveTakesEffect)
     EXPECT_EQ(dialog_parent, &first_pet);
     EXPECT_EQ(preferences::load_preferences()["animation_speed"], 90);
     EXPECT_EQ(config::ANIMATION_SPEED, 90);
+    EXPECT_EQ(settings_saved, 1) << "the pets are told at once";
     EXPECT_EQ(first_pet.findChild<SettingsDialog *>(), nullptr);
 }
 
