@@ -8,11 +8,13 @@
 #include "objects/desktop_item.h"
 #include "persistence/pet_stats.h"
 #include "persistence/progression.h"
+#include "platform/desktop_extent.h"
 #include "platform/output.h"
 #include "ui/debug_overlay.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -20,7 +22,7 @@ namespace {
 using platform::print_line;
 
 const QString ITEMS_FOLDER = QStringLiteral("sprites/Cat/CatMegaBundle/Mochi/CatItems");
-constexpr QPoint COMPANION_OFFSET{100, 50};
+constexpr int COMPANION_GAP = 10;
 constexpr int ITEM_GAP = 10;
 
 struct ItemShape {
@@ -82,10 +84,24 @@ Pippaloo *Pippaloo::spawn_companion_pet()
 Pippaloo *Pippaloo::spawn_companion_pet(const PetTypeEntry &pet_type)
 {
     auto companion = std::make_unique<Pippaloo>(pet_type);
+    const QRect opener = geometry();
+    companion->move(companion_position(opener, companion->width(), platform::screen_nearest(opener.center())));
     companion->show();
-    companion->move(pos() + COMPANION_OFFSET);
     companion_pets_.push_back(std::move(companion));
     return companion_pets_.back().get();
+}
+
+QPoint Pippaloo::companion_position(const QRect &opener, int size, const QRect &screen)
+{
+    const int right_side = opener.right() + 1 + COMPANION_GAP;
+    const int left_side = opener.left() - COMPANION_GAP - size;
+    const int room_right = screen.right() + 1 - (right_side + size);
+    const int room_left = left_side - screen.left();
+    int x = room_right >= 0 || room_right >= room_left ? right_side : left_side;
+    x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size));
+    const int y =
+        std::clamp(opener.bottom() + 1 - size, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size));
+    return {x, y};
 }
 
 void Pippaloo::spawn_item(const QString &file_name, const QString &kind, const QString &subfolder)

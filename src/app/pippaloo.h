@@ -83,6 +83,10 @@ public:
     static QPoint start_position(int window_size);
     // Side of the square window of a pet type: small for birds.
     static int window_size_for(const PetTypeEntry &pet_type);
+    // Where a companion of the given side opens beside its opener: on the
+    // side with room, level with the opener's feet, on the opener's screen,
+    // never over the opener where the screen is wide enough for both.
+    static QPoint companion_position(const QRect &opener, int size, const QRect &screen);
 
 protected:
     bool event(QEvent *event) override;

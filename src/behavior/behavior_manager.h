@@ -91,6 +91,19 @@ public:
     // Ticks until a toy play may pay its reward again.
     int toy_reward_cooldown = 0;
 
+    // The animation this pet shows for each kind of item, chosen once from
+    // its species' list; none where it has no way to show that reaction.
+    struct ItemReactions {
+        std::optional<QString> toy;
+        std::optional<QString> food;
+        std::optional<QString> bed; // birds perch on the rim instead
+        static ItemReactions of(const PetTypeEntry &pet_type);
+
+    private:
+        static std::optional<QString> first_available(const QStringList &candidates, const PetTypeEntry &pet_type);
+    };
+    const ItemReactions reactions;
+
 private:
     // A uniform whole number from low to high; a range that a small screen
     // has squeezed empty collapses to the point halfway between its ends.
@@ -105,8 +118,13 @@ private:
     void take_perch_pose();
     void show_walk_animation();
     void start_toy_walk(int toy_center_x);
-    // The reactions to an item in reach; each fires only when the pet has its animation.
+    // The reactions to an item in reach.
+    void use_bed(const QRect &bed);
     void lie_down_in_bed(const QRect &bed);
+    void perch_on_bed_rim(const QRect &bed);
     void play_with_toy();
     void eat_food();
+    // False, said once per kind of item, when the pet has no way to show the reaction.
+    bool can_show(const std::optional<QString> &reaction, const QString &kind);
+    QStringList refusals_noted;
 };

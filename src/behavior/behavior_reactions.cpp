@@ -1,6 +1,8 @@
 // The pet notices what is around it: it turns to a cursor that lingers near
-// it, sleeps in a bed, plays with a toy (and earns XP and coins), eats, and
-// walks towards a toy it sees from afar when it is in the mood to play.
+// it, sleeps in a bed (a bird perches on its rim), plays with a toy (and earns
+// XP and coins), eats, and walks towards a toy it sees from afar when it is in
+// the mood to play. Each species shows each reaction with the nearest
+// animation it has.
 #include "behavior_manager.h"
 
 #include "catalogue/sprite_manager.h"
@@ -31,6 +33,36 @@ constexpr int TOY_COINS = 10;
 // A pet earns from its toys at most once in this many ticks (3 s), so a play
 // that keeps being replaced or restarted cannot mint XP and coins.
 constexpr int TOY_REWARD_COOLDOWN_TICKS = 3000 / BehaviorManager::TICK_MS;
+// Our beds are drawn with the top of their rim this far down the picture;
+// a perching bird's feet go just below it.
+constexpr double BED_RIM_DEPTH = 26.0 / 48.0;
+constexpr int RIM_GRIP = 2;
+
+// The animations a species may show for each kind of item, best first. A
+// bird does not sleep in a bed: it perches on the rim.
+struct SpeciesReactions {
+    QString animal_type;
+    QStringList toy;
+    QStringList food;
+    QStringList bed;
+};
+const std::vector<SpeciesReactions> SPECIES_REACTIONS = {
+    {QStringLiteral("horse"), {}, {"eating"}, {"sleep", "laydown"}},
+    {QStringLiteral("cow"), {"idle2"}, {"eating"}, {"sleep"}},
+    {QStringLiteral("bird"), {"squawk", "walk"}, {"idle", "walk"}, {}},
+};
+// Mochi jumps for joy; the little cats pounce, or sit down to a meal.
+const SpeciesReactions CAT_REACTIONS = {
+    QStringLiteral("cat"), {"excited", "jump", "attack"}, {"eating", "sitting"}, {"sleep", "laydown"}};
+
+const SpeciesReactions &reactions_of(const QString &animal_type)
+{
+    for (const SpeciesReactions &reactions : SPECIES_REACTIONS) {
+        if (reactions.animal_type == animal_type)
+            return reactions;
+    }
+    return CAT_REACTIONS;
+}
 
 QPoint center_of(const QRect &rect)
 {
@@ -66,9 +98,26 @@ void BehaviorManager::check_cursor_interaction()
     cursor_interaction_timer = 0;
 }
 
-// A reaction fires only when the pet has the reaction's animation: one it
-// lacks would be refused on every tick, and the bed would pull the pet into
-// itself, or the food reset its mood, over and over.
+std::optional<QString> BehaviorManager::ItemReactions::first_available(const QStringList &candidates,
+                                                                       const PetTypeEntry &pet_type)
+{
+    for (const QString &animation : candidates) {
+        if (pet_type.has_animation(animation))
+            return animation;
+    }
+    return std::nullopt;
+}
+
+BehaviorManager::ItemReactions BehaviorManager::ItemReactions::of(const PetTypeEntry &pet_type)
+{
+    const SpeciesReactions &species = reactions_of(pet_type.animal_type_or_cat());
+    return {first_available(species.toy, pet_type), first_available(species.food, pet_type),
+            first_available(species.bed, pet_type)};
+}
+
+// A pet that has no way to show a reaction says so once and is left alone:
+// retried on every tick, the bed would pull it into itself, or the food reset
+// its mood, over and over.
 void BehaviorManager::check_item_interactions()
 {
     if (toy_reward_cooldown > 0)
@@ -96,7 +145,7 @@ void BehaviorManager::check_item_interactions()
             continue;
 
         if (item->item_type == QLatin1String("bed"))
-            lie_down_in_bed(item_rect); // a bed in reach takes no other rule, even when refused
+            use_bed(item_rect); // a bed in reach takes no other rule, even when refused
         else if (toy)
             play_with_toy();
         else if (item->item_type == QLatin1String("food"))
@@ -112,28 +161,60 @@ void BehaviorManager::check_item_interactions()
         start_toy_walk(toy_center_x);
 }
 
+bool BehaviorManager::can_show(const std::optional<QString> &reaction, const QString &kind)
+{
+    if (reaction)
+        return true;
+    if (!refusals_noted.contains(kind)) {
+        refusals_noted << kind;
+        debug_line(QStringLiteral("🙅 %1 has no way to react to a %2").arg(pet_type.name, kind));
+    }
+    return false;
+}
+
+void BehaviorManager::use_bed(const QRect &bed)
+{
+    if (animal_type == QLatin1String("bird"))
+        perch_on_bed_rim(bed);
+    else
+        lie_down_in_bed(bed);
+}
+
 void BehaviorManager::lie_down_in_bed(const QRect &bed)
 {
-    if (current_activity == QLatin1String("sleep") || state == QLatin1String("activity") ||
-        !animation_available(QStringLiteral("sleep")))
+    const std::optional<QString> &sleep = reactions.bed;
+    if (current_activity == sleep || state == QLatin1String("activity") || !can_show(sleep, QStringLiteral("bed")))
         return;
     debug_line(QStringLiteral("🛏️ Cat found bed! Going to sleep..."));
     const QRect pet_rect = pet.pet_geometry();
     pet.move_pet(bed.x() + (bed.width() - pet_rect.width()) / 2,
                  bed.y() + bed.height() - pet_rect.height() - BED_LIFT);
-    start_activity(QStringLiteral("sleep"), SLEEP_DURATION);
+    start_activity(*sleep, SLEEP_DURATION);
     current_mood = QStringLiteral("sleepy");
+}
+
+void BehaviorManager::perch_on_bed_rim(const QRect &bed)
+{
+    const QRect bird = pet.pet_geometry();
+    const QPoint on_rim(bed.x() + (bed.width() - bird.width()) / 2,
+                        bed.y() + int(bed.height() * BED_RIM_DEPTH) + RIM_GRIP - bird.height());
+    if (is_flying || state != QLatin1String("idle") || bird.topLeft() == on_rim)
+        return;
+    debug_line(QStringLiteral("🐦 Bird perched on the bed's rim"));
+    pet.move_pet(on_rim.x(), on_rim.y());
+    take_perch_pose();
+    current_mood = QStringLiteral("perched");
 }
 
 void BehaviorManager::play_with_toy()
 {
     const bool free = state == QLatin1String("idle") || current_activity == QLatin1String("walk");
-    if (!free || !animation_available(QStringLiteral("excited")))
+    if (!free || !can_show(reactions.toy, QStringLiteral("toy")))
         return;
     const bool pays = toy_reward_cooldown == 0;
     if (pays)
         debug_line(QStringLiteral("🎾 Pet playing with toy! +10 XP, +10 coins"));
-    start_activity(QStringLiteral("excited"), PLAY_DURATION);
+    start_activity(*reactions.toy, PLAY_DURATION);
     current_mood = QStringLiteral("playful");
     if (!pays)
         return;
@@ -148,10 +229,10 @@ void BehaviorManager::play_with_toy()
 
 void BehaviorManager::eat_food()
 {
-    if (current_activity == QLatin1String("eating") || state != QLatin1String("idle") ||
-        !animation_available(QStringLiteral("eating")))
+    const std::optional<QString> &meal = reactions.food;
+    if (current_activity == meal || state != QLatin1String("idle") || !can_show(meal, QStringLiteral("food")))
         return;
     debug_line(QStringLiteral("🍖 Cat found food! Eating..."));
-    start_activity(QStringLiteral("eating"), EAT_DURATION);
+    start_activity(*meal, EAT_DURATION);
     current_mood = QStringLiteral("happy");
 }

@@ -18,4 +18,32 @@ HorizontalExtent desktop_horizontal_extent()
     return extent;
 }
 
+namespace {
+
+// How far a point lies outside a rectangle, squared; 0 inside.
+long long squared_distance(const QPoint &point, const QRect &rect)
+{
+    const long long dx = std::max({rect.left() - point.x(), 0, point.x() - rect.right()});
+    const long long dy = std::max({rect.top() - point.y(), 0, point.y() - rect.bottom()});
+    return dx * dx + dy * dy;
+}
+
+} // namespace
+
+QRect screen_nearest(const QPoint &point)
+{
+    const Desktop &screens = desktop();
+    QRect nearest;
+    long long nearest_distance = -1;
+    for (int i = 0; i < screens.screen_count(); ++i) {
+        const QRect screen = screens.screen_geometry(i);
+        const long long distance = squared_distance(point, screen);
+        if (nearest_distance < 0 || distance < nearest_distance) {
+            nearest = screen;
+            nearest_distance = distance;
+        }
+    }
+    return nearest;
+}
+
 } // namespace platform

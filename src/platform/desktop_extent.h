@@ -1,5 +1,9 @@
-// How far the virtual desktop reaches left and right, over every screen.
+// How far the virtual desktop reaches left and right, over every screen, and
+// which screen a point belongs to.
 #pragma once
+
+#include <QPoint>
+#include <QRect>
 
 namespace platform {
 
@@ -10,5 +14,9 @@ struct HorizontalExtent {
 
 // Both ends start at 0, so x = 0 is always inside, whatever the layout.
 HorizontalExtent desktop_horizontal_extent();
+
+// The first screen holding the point, else the screen nearest to it (the
+// first of equally near ones); a null rectangle when there is no screen.
+QRect screen_nearest(const QPoint &point);
 
 } // namespace platform

@@ -212,7 +212,7 @@ TEST_F(PetWindowTest, ACompanionIsOfTheTypeLastChosenBesideItsOpener)
     other.change_cat("siamese"); // chosen in another window
     first.move(1000, 800);
     Pippaloo *companion = first.spawn_companion_pet();
-    EXPECT_EQ(companion->pos(), QPoint(1100, 850));
+    EXPECT_EQ(companion->pos(), QPoint(1106, 800));
     EXPECT_EQ(companion->stats().pet_id, "siamese");
     EXPECT_EQ(ACTIVE_PETS.size(), 3u);
     companion->close();
@@ -296,6 +296,31 @@ TEST_F(PetWindowTest, SavedSettingsTakeEffectInEveryOpenPetAtOnce)
         EXPECT_EQ(picture.pixelColor(5, 5), QColor(255, 165, 0)) << "the stats overlay shows";
     }
     config::initialize();
+}
+
+TEST(CompanionPosition, BesideTheOpenerOnTheSideWithRoom)
+{
+    struct Case {
+        const char *name;
+        QRect opener;
+        int size;
+        QRect screen;
+        QPoint expected;
+    };
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect right_screen(1920, 200, 1280, 1024);
+    for (const Case &c : {
+             Case{"middle: to the right, feet level", {1000, 934, 96, 96}, 96, screen, {1106, 934}},
+             Case{"a bird beside a cat", {1000, 934, 96, 96}, 64, screen, {1106, 966}},
+             Case{"right edge: to the left", {1774, 934, 96, 96}, 96, screen, {1668, 934}},
+             Case{"just room on the right", {1718, 934, 96, 96}, 96, screen, {1824, 934}},
+             Case{"left edge: to the right", {0, 934, 96, 96}, 96, screen, {106, 934}},
+             Case{"on a second screen lower down", {3104, 1078, 96, 96}, 64, right_screen, {3030, 1110}},
+             Case{"opener held above the top", {500, -60, 96, 96}, 96, screen, {606, 0}},
+             Case{"a screen too narrow for both", {0, 0, 96, 96}, 96, QRect(0, 0, 150, 400), {54, 0}},
+         }) {
+        EXPECT_EQ(Pippaloo::companion_position(c.opener, c.size, c.screen), c.expected) << c.name;
+    }
 }
 
 TEST_F(PetWindowTest, ItemsAreSpawnedBesideThePetOrWarnedAbout)

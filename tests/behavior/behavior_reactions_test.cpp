@@ -133,37 +133,69 @@ TEST_F(ReactionsTest, HiddenItemsAreIgnored)
     EXPECT_EQ(pet->geometry, before);
 }
 
-TEST_F(ReactionsTest, ReactionsWhoseAnimationIsMissingLeaveThePetAlone)
+TEST_F(ReactionsTest, EverySpeciesReactsToEachItemWithItsOwnNearestAnimation)
 {
     struct Row {
-        const char *name;
         const char *type;
         const char *item;
+        const char *animation; // nullptr: the pet has no way to react
+        const char *mood;      // after the reaction
+        int reward;
     };
     const std::vector<Row> rows = {
-        {"a bird has no bed to sleep in", "crow", "bed"},
-        {"a little cat has no toy play", "black_cat", "toy"},
-        {"a little cat has no eating", "black_cat", "food"},
+        {"mochi", "toy", "excited", "playful", 10},   {"mochi", "food", "eating", "happy", 0},
+        {"mochi", "bed", "sleep", "sleepy", 0},       {"black_cat", "toy", "jump", "playful", 10},
+        {"black_cat", "food", "sitting", "happy", 0}, {"black_cat", "bed", "sleep", "sleepy", 0},
+        {"farm_horse", "toy", nullptr, "calm", 0},    {"farm_horse", "food", "eating", "happy", 0},
+        {"farm_horse", "bed", "sleep", "sleepy", 0},  {"brown_cow", "toy", "idle2", "playful", 10},
+        {"brown_cow", "food", "eating", "happy", 0},  {"brown_cow", "bed", "sleep", "sleepy", 0},
+        {"crow", "toy", "squawk", "playful", 10},     {"crow", "food", "idle", "happy", 0},
     };
     for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        make_engine(row.type, QRect(1000, 934, 96, 96));
-        engine->current_mood = QStringLiteral("sad");
+        SCOPED_TRACE(std::string(row.type) + " and a " + row.item);
+        make_engine(row.type);
+        const QString first_mood = engine->current_mood;
         pet->add_item(row.item, item_near(5, 40));
         const long long xp_before = xp();
-        for (int i = 0; i < 100; ++i)
-            engine->check_item_interactions();
-        EXPECT_EQ(pet->geometry.topLeft(), QPoint(1000, 934));
-        EXPECT_EQ(engine->current_mood, "sad");
-        EXPECT_EQ(engine->state, "idle");
-        EXPECT_EQ(xp(), xp_before);
+        engine->check_item_interactions();
+        EXPECT_EQ(engine->current_activity.value_or("none"), row.animation ? row.animation : "none");
+        EXPECT_EQ(engine->current_mood, row.animation ? row.mood : first_mood);
+        EXPECT_EQ(xp() - xp_before, row.reward);
     }
+}
+
+TEST_F(ReactionsTest, ABirdPerchesOnABedsRim)
+{
+    make_engine("crow", QRect(540, 900, 64, 64));
+    pet->add_item("bed", QRect(500, 900, 144, 144));
+    engine->check_item_interactions();
+    // The rim's top lies 78 pixels down the 144-pixel bed; the feet grip it.
+    EXPECT_EQ(pet->geometry.topLeft(), QPoint(540, 900 + 78 + 2 - 64));
+    EXPECT_EQ(engine->state, "idle");
+    EXPECT_EQ(engine->current_mood, "perched");
+    EXPECT_EQ(sprite().current_animation, "idle");
+    EXPECT_FALSE(sprite().animation_loop) << "the held perch pose";
+}
+
+TEST_F(ReactionsTest, AReactionAPetCannotShowIsRefusedOnce)
+{
+    make_engine("farm_horse");
+    engine->current_mood = QStringLiteral("calm");
+    pet->add_item("toy", item_near(5, 40));
+    config::DEBUG_MODE = true;
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 100; ++i)
+        engine->check_item_interactions();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "🙅 Farm Horse has no way to react to a toy\n");
+    EXPECT_EQ(pet->geometry.topLeft(), QPoint(1000, 934));
+    EXPECT_EQ(engine->state, "idle");
+    EXPECT_EQ(engine->current_mood, "calm");
 }
 
 TEST_F(ReactionsTest, HappyPetWalksToAToyItSeesFromAfar)
 {
     make_engine("black_cat");
-    pet->add_item("toy", item_near(200));
+    pet->add_item("toy", item_near(200, 70)); // never within reach of a play, so the walk ends by itself
     const int toy_center_x = PET_CENTER.x() + 200;
 
     engine->update(); // the walk starts and takes its first step in the same tick
