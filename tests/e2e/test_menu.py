@@ -91,7 +91,8 @@ class Companions(PetScenario):
         mark = self.events.mark()
         self.walk_menus(first, (MAIN_MENU, "Spawn Another Pet"))
         companion_id = self.wait_for_new_window(CAT_SIZE, since=mark, what="the companion")
-        self.assertIn((first.x + 100, first.y + 50) + CAT_SIZE, self.events.history(companion_id).positions)
+        # The first pet stands at the right edge: the companion opens on its left, feet level.
+        self.assertEqual(self.events.history(companion_id).first_shown_at, (first.x - 10 - 96, first.y) + CAT_SIZE)
         companion = self.wait_resting(companion_id, "the companion to stand on the ground")
         self.assertEqual(program.stdout.lines().count(DAILY_BONUS), 1)
 
