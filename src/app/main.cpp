@@ -2,8 +2,11 @@
 // the pets and the tray icon.
 #include "app/command_line.h"
 #include "app/pippaloo.h"
+#include "app/single_instance.h"
 #include "catalogue/config.h"
 #include "persistence/progression.h"
+#include "platform/output.h"
+#include "platform/termination_signals.h"
 #include "ui/system_tray.h"
 
 #include <QApplication>
@@ -43,6 +46,19 @@ int finish(const CommandLineRequest &request)
     return request.exit_code;
 }
 
+// What the first locked pet of the command line still needs, if any.
+std::optional<QString> first_locked_pet(const CommandLineRequest &request)
+{
+    if (request.pet_types.isEmpty())
+        return std::nullopt;
+    const ProgressionSystem progression;
+    for (const QString &type : request.pet_types) {
+        if (std::optional<QString> locked = locked_pet_message(*find_cat_type(type), progression))
+            return locked;
+    }
+    return std::nullopt;
+}
+
 // The catalogue entries of the pets to open: those asked for, else the one
 // remembered from the last run.
 std::vector<const PetTypeEntry *> pets_to_open(const CommandLineRequest &request)
@@ -67,23 +83,29 @@ int main(int argc, char **argv)
     if (!request.run)
         return finish(request);
 
+    if (const std::optional<QString> locked = first_locked_pet(request)) {
+        std::fputs(locked->toUtf8().constData(), stderr);
+        return USAGE_ERROR;
+    }
+    SingleInstance instance;
+    if (instance.hand_over(request.pet_types)) {
+        platform::print_line("[Pippaloo] Already running: the pet opens there");
+        return 0;
+    }
+
     config::initialize();
     if (request.debug)
         config::DEBUG_MODE = true;
     const std::vector<const PetTypeEntry *> pets = pets_to_open(request);
-    if (!request.pet_types.isEmpty()) {
-        const ProgressionSystem progression;
-        for (const PetTypeEntry *pet : pets) {
-            if (const std::optional<QString> locked = locked_pet_message(*pet, progression)) {
-                std::fputs(locked->toUtf8().constData(), stderr);
-                return USAGE_ERROR;
-            }
-        }
-    }
 
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("Pippaloo");
+    platform::quit_on_termination_signals();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+        for (Pippaloo *pet : ACTIVE_PETS)
+            pet->save_state();
+    });
 
     auto first_pet = std::make_unique<Pippaloo>(*pets.front());
     first_pet->show();
@@ -94,6 +116,12 @@ int main(int argc, char **argv)
         *first, [first] { first->spawn_companion_pet(); }, apply_saved_settings_to_every_pet);
     tray->create_tray_icon();
     first_pet->set_tray_manager(std::move(tray));
+    instance.serve([first](const QString &type) {
+        if (type.isEmpty())
+            first->spawn_companion_pet();
+        else
+            first->spawn_companion_pet(*find_cat_type(type));
+    });
 
     return app.exec();
 }

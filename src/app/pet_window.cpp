@@ -250,9 +250,16 @@ void Pippaloo::close_application()
     close();
 }
 
+void Pippaloo::save_state()
+{
+    stats_->save();
+    progression_->save_progression();
+}
+
 void Pippaloo::closeEvent(QCloseEvent *event)
 {
     try {
+        stats_->save();
         ACTIVE_PETS.erase(std::remove(ACTIVE_PETS.begin(), ACTIVE_PETS.end(), this), ACTIVE_PETS.end());
         if (ACTIVE_PETS.empty()) {
             if (config::DEBUG_MODE)

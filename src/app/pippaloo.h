@@ -71,6 +71,8 @@ public:
     void spawn_item(const QString &file_name, const QString &kind, const QString &subfolder);
 
     void close_application();
+    // Writes this pet's stats and the progression as they are now.
+    void save_state();
     // Takes the stored overlay and particle switches and the animation speed
     // in force now.
     void apply_settings();
