@@ -123,7 +123,9 @@ void Pippaloo::spawn_item(const QString &file_name, const QString &kind, const Q
     }
     const ItemShape shape = item_shape(kind, file_name);
     auto item = std::make_unique<DesktopItem>(folder + "/" + chosen, kind, shape.frame_size, shape.has_physics);
-    item->move(x() + width() + ITEM_GAP, y());
+    // A toy that falls starts level with the pet's top; a bed or a meal stands
+    // where the pet's feet are.
+    item->move(x() + width() + ITEM_GAP, shape.has_physics ? y() : y() + height() - item->height());
     item->show();
     items_.push_back(std::move(item));
     if (config::DEBUG_MODE)

@@ -194,6 +194,8 @@ void BehaviorManager::trigger_mood_animation()
 
 bool BehaviorManager::start_activity(const QString &activity_name, int duration, bool loop)
 {
+    // Whatever starts now replaces a leap under way.
+    leap.reset();
     if (activity_name == WALK) {
         current_activity = WALK;
         activity_timer = 0;
@@ -228,6 +230,7 @@ void BehaviorManager::update_activity()
 void BehaviorManager::end_activity()
 {
     current_activity.reset();
+    leap.reset();
     state = IDLE;
     pet.sprite_manager().set_animation(config::IDLE_ANIMATION_NAME, true);
     wander_timer = 0;
@@ -239,6 +242,7 @@ void BehaviorManager::stop_all_activities()
     current_activity.reset();
     target_x.reset();
     target_y.reset();
+    leap.reset();
     is_flying = false;
     flight_timer = 0;
     debug_line(QStringLiteral("All activities stopped for pet switch"));

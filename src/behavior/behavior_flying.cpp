@@ -1,6 +1,7 @@
 // Birds fly instead of falling: to a random point of their screen or to a
 // perch on a window, four pixels per axis and tick with a small bob, and hold
-// a perched pose wherever the flight ends.
+// a perched pose wherever the flight ends. A bird perched on a window takes
+// off as soon as that window moves or goes away.
 #include "behavior_manager.h"
 
 #include "catalogue/sprite_manager.h"
@@ -57,6 +58,8 @@ void BehaviorManager::start_flying()
     is_flying = true;
     state = QStringLiteral("flying");
     flight_timer = 0;
+    perch_window.reset();
+    perched_on.reset();
     pet.sprite_manager().set_animation(FLY, true);
     debug_line(QStringLiteral("🐦 Bird taking flight! Target: (%1, %2)").arg(*target_x).arg(*target_y));
 }
@@ -65,21 +68,52 @@ void BehaviorManager::fly_to_perch(const Perch &perch)
 {
     if (!can_fly)
         return;
-    target_x = perch.x;
-    target_y = perch.y;
+    const QPoint spot = perch_spot(perch);
+    target_x = spot.x();
+    target_y = spot.y();
     is_flying = true;
     state = QStringLiteral("flying");
     flight_timer = 0;
+    perch_window = perch.window;
+    perched_on.reset();
     pet.sprite_manager().set_animation(FLY, true);
     const QString title = perch.window ? perch.window->title.left(30) : QStringLiteral("Unknown");
     debug_line(
         QStringLiteral("🐦 Bird flying to perch at (%1, %2) on: %3").arg(*target_x).arg(*target_y).arg(title));
 }
 
+QPoint BehaviorManager::perch_spot(const Perch &perch) const
+{
+    // On a corner of a window the feet go on its top edge, the bird within
+    // the window's width.
+    if (perch.type != QLatin1String("corner") || !perch.window)
+        return {perch.x, perch.y};
+    const QRect bird = pet.pet_geometry();
+    const int x = perch.side == QLatin1String("top-right") ? perch.window->x2 - bird.width() : perch.x;
+    return {x, perch.y - bird.height()};
+}
+
+void BehaviorManager::take_off_if_the_perch_went()
+{
+    if (!perched_on)
+        return;
+    const auto window = std::find_if(environment.windows.begin(), environment.windows.end(),
+                                     [this](const WindowInfo &info) { return info.hwnd == perched_on->hwnd; });
+    const bool still_there = window != environment.windows.end() && window->x == perched_on->x &&
+                             window->y == perched_on->y && window->x2 == perched_on->x2;
+    if (still_there)
+        return;
+    perched_on.reset();
+    debug_line(QStringLiteral("🐦 The perch moved away: taking off"));
+    start_flying();
+}
+
 void BehaviorManager::update_flying()
 {
-    if (!is_flying)
+    if (!is_flying) {
+        take_off_if_the_perch_went();
         return;
+    }
     flight_timer += TICK_MS;
     if (!target_x || !target_y)
         return;
@@ -89,8 +123,12 @@ void BehaviorManager::update_flying()
     int y = geometry.y();
     const int dx = std::abs(x - *target_x);
     const int dy = std::abs(y - *target_y);
-    if ((dx < ARRIVAL && dy < ARRIVAL) || flight_timer > FLIGHT_TIME_LIMIT) {
+    const bool arrived = dx < ARRIVAL && dy < ARRIVAL;
+    if (arrived || flight_timer > FLIGHT_TIME_LIMIT) {
+        const std::optional<WindowInfo> destination = perch_window;
         stop_flying();
+        if (arrived)
+            perched_on = destination;
         return;
     }
     if (dx > DEAD_ZONE) {
@@ -112,6 +150,8 @@ void BehaviorManager::stop_flying()
     flight_timer = 0;
     target_x.reset();
     target_y.reset();
+    perch_window.reset();
+    perched_on.reset();
     // Nothing makes a bird fall: it stays where the flight ended, in mid-air too.
     take_perch_pose();
     debug_line(QStringLiteral("🐦 Bird perched!"));

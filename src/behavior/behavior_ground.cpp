@@ -1,6 +1,7 @@
-// Standing, falling and staying inside the desktop. The horizontal bounds
-// span every screen; the vertical rules use the screen under the pet's left
-// edge.
+// Standing, falling and staying on the screens. A pet stands on one line at
+// a time: the ground line of the screen under its foot, the edge of a window
+// it landed on (riding along when that window moves), or the floor of the bed
+// it sleeps in. A pet outside every screen comes to rest on the nearest one.
 #include "behavior_manager.h"
 
 #include "catalogue/config.h"
@@ -12,27 +13,17 @@
 
 namespace {
 
-// Pets stand this far above a screen's lower edge, clear of a task bar.
-constexpr int FLOOR_MARGIN = 50;
 constexpr double BOUNCE_MIN_SPEED = 2.0;
 constexpr double BOUNCE_KEPT = 0.5;
 
-bool spans(const QRect &screen, int x)
+bool is_window_edge(const Surface &surface)
 {
-    return screen.x() <= x && x < screen.x() + screen.width();
+    return surface.window.has_value();
 }
 
-// The line a pet falls to. It takes the screen's height alone as a y of the
-// virtual desktop, so it matches the screen only when its top is at 0.
-int ground_line(const QRect &screen)
+bool spans(const Surface &surface, int x)
 {
-    return screen.height() - FLOOR_MARGIN;
-}
-
-// The lowest bottom the bounds allow, measured from the screen's own top.
-int lowest_bottom(const QRect &screen)
-{
-    return screen.y() + screen.height() - FLOOR_MARGIN;
+    return surface.x <= x && x <= surface.x + surface.width;
 }
 
 } // namespace
@@ -42,7 +33,7 @@ std::optional<QRect> BehaviorManager::screen_spanning(int x)
     const platform::Desktop &desktop = platform::desktop();
     for (int i = 0; i < desktop.screen_count(); ++i) {
         const QRect screen = desktop.screen_geometry(i);
-        if (spans(screen, x))
+        if (screen.x() <= x && x < screen.x() + screen.width())
             return screen;
     }
     return std::nullopt;
@@ -60,38 +51,93 @@ void BehaviorManager::update_screen_geometry()
     max_x = extent.max_x;
 }
 
-bool BehaviorManager::is_on_ground() const
+QPoint BehaviorManager::foot() const
 {
     const QRect geometry = pet.pet_geometry();
-    if (environment.is_on_surface(geometry.x(), geometry.y(), geometry.height()))
-        return true;
-    const int bottom = geometry.y() + geometry.height();
-    const platform::Desktop &desktop = platform::desktop();
-    for (int i = 0; i < desktop.screen_count(); ++i) {
-        const QRect screen = desktop.screen_geometry(i);
-        if (spans(screen, geometry.x()) && bottom >= ground_line(screen))
-            return true;
+    return {geometry.x() + geometry.width() / 2, geometry.y() + geometry.height() - 1};
+}
+
+int BehaviorManager::ground_line() const
+{
+    return platform::ground_line(platform::screen_nearest(foot()));
+}
+
+std::optional<Surface> BehaviorManager::window_edge_under_foot() const
+{
+    const int bottom = pet.pet_geometry().bottom() + 1;
+    const int x = foot().x();
+    for (const Surface &surface : environment.surfaces) {
+        if (is_window_edge(surface) && surface.y == bottom && spans(surface, x))
+            return surface;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool BehaviorManager::is_on_ground() const
+{
+    const int bottom = pet.pet_geometry().bottom() + 1;
+    if (bed_floor && current_activity == reactions.bed && bottom == *bed_floor)
+        return true;
+    return bottom >= ground_line() || window_edge_under_foot().has_value();
+}
+
+void BehaviorManager::ride_on_supporting_window()
+{
+    if (!standing_on)
+        return;
+    const auto window = std::find_if(environment.windows.begin(), environment.windows.end(),
+                                     [this](const WindowInfo &info) { return info.hwnd == standing_on->hwnd; });
+    if (window == environment.windows.end()) {
+        standing_on.reset(); // closed, minimized or gone to another workspace: the pet falls
+        return;
+    }
+    const QPoint moved(window->x - standing_on->x, window->y - standing_on->y);
+    if (!moved.isNull()) {
+        const QRect geometry = pet.pet_geometry();
+        pet.move_pet(geometry.x() + moved.x(), geometry.y() + moved.y());
+    }
+    standing_on = *window;
 }
 
 void BehaviorManager::apply_gravity()
 {
+    ride_on_supporting_window();
     if (is_on_ground()) {
         pet.set_velocity_y(0.0);
+        const std::optional<Surface> edge = window_edge_under_foot();
+        standing_on = edge ? edge->window : std::nullopt;
         return;
     }
+    standing_on.reset();
+    // A leap carries the pet by itself.
+    if (leap)
+        return;
+
     const QRect geometry = pet.pet_geometry();
     double velocity = pet.velocity_y() + config::GRAVITY_STRENGTH;
     // Whole pixels only; the fraction stays in the speed for later ticks.
     int new_y = geometry.y() + int(velocity);
+    const int old_bottom = geometry.bottom() + 1;
+    const int new_bottom = new_y + geometry.height();
 
-    // Over a gap between screens there is no line to land on.
-    if (const std::optional<QRect> screen = screen_spanning(geometry.x())) {
-        if (new_y + geometry.height() >= ground_line(*screen)) {
-            new_y = ground_line(*screen) - geometry.height();
-            velocity = config::BOUNCE_ENABLED && velocity > BOUNCE_MIN_SPEED ? -velocity * BOUNCE_KEPT : 0.0;
+    // The first line the fall crosses holds the pet.
+    std::optional<int> landing;
+    const int floor = ground_line();
+    if (new_bottom >= floor)
+        landing = floor;
+    const int x = foot().x();
+    for (const Surface &surface : environment.surfaces) {
+        if (is_window_edge(surface) && spans(surface, x) && old_bottom <= surface.y && surface.y <= new_bottom &&
+            (!landing || surface.y < *landing)) {
+            landing = surface.y;
+            standing_on = surface.window;
         }
+    }
+    if (landing) {
+        new_y = *landing - geometry.height();
+        const bool on_the_floor = !standing_on;
+        velocity =
+            on_the_floor && config::BOUNCE_ENABLED && velocity > BOUNCE_MIN_SPEED ? -velocity * BOUNCE_KEPT : 0.0;
     }
     pet.set_velocity_y(velocity);
     pet.move_pet(geometry.x(), new_y);
@@ -101,9 +147,11 @@ void BehaviorManager::check_screen_bounds()
 {
     if (!config::DETECT_SCREEN_EDGES)
         return;
+    // Screens come and go while the program runs: the bounds follow.
+    update_screen_geometry();
     const QRect geometry = pet.pet_geometry();
     int x = geometry.x();
-    const int y = geometry.y();
+    int y = geometry.y();
 
     std::optional<int> corrected_x;
     if (x < min_x)
@@ -120,11 +168,15 @@ void BehaviorManager::check_screen_bounds()
         }
     }
 
-    const std::optional<QRect> screen = screen_spanning(x);
-    if (!screen)
+    const QPoint feet(x + geometry.width() / 2, y + geometry.height() - 1);
+    const QRect screen = platform::screen_nearest(feet);
+    if (screen.isNull())
         return;
-    if (y < screen->y())
-        pet.move_pet(x, screen->y());
-    else if (y + geometry.height() > lowest_bottom(*screen))
-        pet.move_pet(x, lowest_bottom(*screen) - geometry.height());
+    // Over a gap between screens, or outside all of them: onto the nearest.
+    if (!screen.contains(feet))
+        x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - geometry.width()));
+    const int lowest = platform::ground_line(screen) - geometry.height();
+    y = std::clamp(y, screen.top(), std::max(screen.top(), lowest));
+    if (QPoint(x, y) != QPoint(pet.pet_geometry().topLeft()))
+        pet.move_pet(x, y);
 }

@@ -43,6 +43,10 @@ public:
     bool is_on_ground() const;
     void apply_gravity();
     void check_screen_bounds();
+    // The middle of the pet's lowest row of pixels: it picks the screen under the pet.
+    QPoint foot() const;
+    // Where the pet's bottom rests when nothing else holds it.
+    int ground_line() const;
 
     // What an idle pet does next, per species (behavior_choosers.cpp).
     void update_activities();
@@ -51,7 +55,7 @@ public:
     void update_cow_activities(double choice, const QStringList &available_anims);
     void update_bird_activities(double choice, const QStringList &available_anims);
 
-    // Walks along the ground and towards window edges (behavior_walking.cpp).
+    // Walks along the ground and leaps onto window edges (behavior_walking.cpp).
     void start_wandering();
     void jump_to_surface(const Surface &surface);
     void update_walking_activity();
@@ -76,6 +80,16 @@ public:
     int cursor_interaction_timer = 0;
     std::optional<int> target_x; // where the window's top-left corner is headed
     std::optional<int> target_y;
+    // A leap under way: an arc from one top-left corner to another, over a
+    // number of ticks; gravity leaves the pet alone meanwhile.
+    struct Leap {
+        QPoint from;
+        QPoint to;
+        int ticks = 1;
+        int elapsed_ticks = 0;
+        double arc = 0; // how far the middle of the arc rises above the straight line
+    };
+    std::optional<Leap> leap;
     ScreenEnvironment environment;
     QString animal_type; // "cat", "horse", "cow" or "bird"
     bool can_fly = false;
@@ -90,6 +104,13 @@ public:
     int max_x = 0;
     // Ticks until a toy play may pay its reward again.
     int toy_reward_cooldown = 0;
+    // The window whose edge the pet stands on, as it was last seen.
+    std::optional<WindowInfo> standing_on;
+    // The line a pet sleeping in a bed rests on.
+    std::optional<int> bed_floor;
+    // The window of the perch a bird flies to, and the one it sits on.
+    std::optional<WindowInfo> perch_window;
+    std::optional<WindowInfo> perched_on;
 
     // The animation this pet shows for each kind of item, chosen once from
     // its species' list; none where it has no way to show that reaction.
@@ -116,6 +137,12 @@ private:
     static QRect home_screen(int x);
 
     void take_perch_pose();
+    // Where the bird window's top-left corner goes to sit on a perch.
+    QPoint perch_spot(const Perch &perch) const;
+    void take_off_if_the_perch_went();
+    void fly_along_leap();
+    std::optional<Surface> window_edge_under_foot() const;
+    void ride_on_supporting_window();
     void show_walk_animation();
     void start_toy_walk(int toy_center_x);
     // The reactions to an item in reach.

@@ -187,8 +187,8 @@ void BehaviorManager::lie_down_in_bed(const QRect &bed)
         return;
     debug_line(QStringLiteral("🛏️ Cat found bed! Going to sleep..."));
     const QRect pet_rect = pet.pet_geometry();
-    pet.move_pet(bed.x() + (bed.width() - pet_rect.width()) / 2,
-                 bed.y() + bed.height() - pet_rect.height() - BED_LIFT);
+    bed_floor = bed.y() + bed.height() - BED_LIFT;
+    pet.move_pet(bed.x() + (bed.width() - pet_rect.width()) / 2, *bed_floor - pet_rect.height());
     start_activity(*sleep, SLEEP_DURATION);
     current_mood = QStringLiteral("sleepy");
 }

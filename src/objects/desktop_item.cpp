@@ -17,24 +17,11 @@
 
 namespace {
 
-constexpr int FLOOR_MARGIN = 50;       // pixels kept free above the bottom of a screen
 constexpr double REST_SPEED = 1.0;     // a slower rebound at the floor stops the bounce
 constexpr double THROW_DIVISOR = 10.0; // drag distance per pixel of speed
 constexpr double THROW_LIMIT = 20.0;   // pixels per tick, each axis
 constexpr int PLACEHOLDER_INSET = 5;
 const QColor PLACEHOLDER_FILL(255, 200, 200, 200);
-
-// The screen whose columns hold x, else the first one.
-QRect screen_at(int x)
-{
-    const platform::Desktop &desktop = platform::desktop();
-    for (int i = 0; i < desktop.screen_count(); ++i) {
-        const QRect screen = desktop.screen_geometry(i);
-        if (screen.x() <= x && x < screen.x() + screen.width())
-            return screen;
-    }
-    return desktop.screen_geometry(0);
-}
 
 } // namespace
 
@@ -136,8 +123,8 @@ void DesktopItem::update_physics()
     int new_x = x() + int(std::trunc(velocity_x));
     int new_y = y() + int(std::trunc(velocity_y));
 
-    // The floor counts from global y = 0, like the pets' ground.
-    const int floor = screen_at(new_x).height() - FLOOR_MARGIN;
+    // Toys come to rest on the line the pets stand on, on the screen under them.
+    const int floor = platform::ground_line(platform::screen_nearest({new_x + width() / 2, new_y + height() - 1}));
     if (new_y + height() >= floor) {
         new_y = floor - height();
         velocity_y = -velocity_y * bounce;

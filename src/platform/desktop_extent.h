@@ -19,4 +19,13 @@ HorizontalExtent desktop_horizontal_extent();
 // first of equally near ones); a null rectangle when there is no screen.
 QRect screen_nearest(const QPoint &point);
 
+// Pets stand, and toys come to rest, this far above a screen's lower edge,
+// clear of a task bar.
+constexpr int FLOOR_MARGIN = 50;
+// The y of that line on a screen, whatever the screen's own top.
+inline int ground_line(const QRect &screen)
+{
+    return screen.y() + screen.height() - FLOOR_MARGIN;
+}
+
 } // namespace platform

@@ -329,8 +329,11 @@ TEST_F(PetWindowTest, ItemsAreSpawnedBesideThePetOrWarnedAbout)
     pet.move(1000, 800);
     pet.spawn_item("BlueBall-Sheet.png", "toy", "CatToys");
     ASSERT_EQ(pet.items().size(), 1u);
-    EXPECT_EQ(pet.items().front()->pos(), QPoint(1106, 800));
+    EXPECT_EQ(pet.items().front()->pos(), QPoint(1106, 800)) << "a ball falls from the pet's top";
     EXPECT_EQ(pet.items().front()->item_type, "toy");
+    pet.spawn_item("CatBedPink.png", "bed", "Beds");
+    EXPECT_EQ(pet.items().back()->pos(), QPoint(1106, 800 + 96 - 144)) << "a bed stands where the pet's feet are";
+    pet.items().back()->close();
 
     testing::internal::CaptureStdout();
     pet.spawn_item("CatBedGold.png", "bed", "Beds");
@@ -338,7 +341,7 @@ TEST_F(PetWindowTest, ItemsAreSpawnedBesideThePetOrWarnedAbout)
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Warning: Bed not found: CatBedGold.png or CatBedGold.png\n"
               "Warning: Item not found: sprites/Cat/CatMegaBundle/Mochi/CatItems/CatToys/Rocket-Sheet.png\n");
-    EXPECT_EQ(pet.items().size(), 1u);
+    EXPECT_EQ(pet.items().size(), 2u);
 }
 
 TEST_F(PetWindowTest, AHeartRisesFromTheUpperMiddleOfThePet)

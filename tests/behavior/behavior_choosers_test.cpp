@@ -3,9 +3,9 @@
 namespace {
 
 // The window that gives surfaces to jump to and perches; its first perch,
-// which the fallback draw picks, is its top-left corner.
+// which the fallback draw picks, is its top-left corner, where a bird stands
+// on the top edge.
 const platform::RawWindow SAMPLE_WINDOW{1, true, QRect(100, 200, 800, 600), QStringLiteral("Editor")};
-const QPoint FIRST_PERCH(100, 200);
 
 const QStringList MOCHI_LIKE = {"idle",   "idle2", "waiting", "laydown",   "sleep", "sleepy",
                                 "eating", "dance", "excited", "surprised", "cry",   "sad",
@@ -17,7 +17,8 @@ protected:
     QString outcome() const
     {
         if (engine->is_flying) {
-            const bool to_perch = engine->target_x == FIRST_PERCH.x() && engine->target_y == FIRST_PERCH.y();
+            const QPoint first_perch(100, 200 - pet->geometry.height());
+            const bool to_perch = engine->target_x == first_perch.x() && engine->target_y == first_perch.y();
             return to_perch ? "perch flight" : "flight";
         }
         if (engine->current_activity == "walk")

@@ -171,8 +171,45 @@ TEST_F(FlyingTest, PerchFlightGoesToThePerchCorner)
     for (int i = 0; i < 40; ++i)
         engine->environment.scan_environment();
     engine->fly_to_perch(engine->environment.perches[1]); // top-right
-    EXPECT_EQ(engine->target_x, 880);
-    EXPECT_EQ(engine->target_y, 200);
+    EXPECT_EQ(engine->target_x, 900 - 64) << "within the window's width";
+    EXPECT_EQ(engine->target_y, 200 - 64) << "the feet on its top edge";
+    engine->fly_to_perch(engine->environment.perches[0]); // top-left
+    EXPECT_EQ(engine->target_x, 100);
+    EXPECT_EQ(engine->target_y, 136);
+    engine->fly_to_perch(engine->environment.perches[2]); // the left edge: as listed
+    EXPECT_EQ(engine->target_x, 100);
+    EXPECT_EQ(engine->target_y, 400);
+}
+
+TEST_F(FlyingTest, APerchedBirdTakesOffWhenItsWindowMovesOrCloses)
+{
+    desktop.screens = {QRect(0, 0, 1920, 1080)};
+    fakes::FakeWindowLister lister;
+    auto scan = [&] {
+        for (int i = 0; i < 40; ++i)
+            engine->environment.scan_environment();
+    };
+    for (const char *change : {"moves", "closes"}) {
+        SCOPED_TRACE(change);
+        lister.windows = {{1, true, QRect(400, 300, 800, 600), QStringLiteral("Editor")}};
+        scan();
+        engine->fly_to_perch(engine->environment.perches[0]);
+        for (int i = 0; i < 200 && engine->is_flying; ++i)
+            engine->update_flying();
+        ASSERT_LT((pet->geometry.topLeft() - QPoint(400, 236)).manhattanLength(), 20) << "arrived";
+        for (int i = 0; i < 10; ++i)
+            engine->update_flying();
+        EXPECT_FALSE(engine->is_flying) << "sits still while the window stays";
+
+        if (QLatin1String(change) == QLatin1String("moves"))
+            lister.windows.front().rect.translate(0, 40);
+        else
+            lister.windows.clear();
+        scan();
+        engine->update_flying();
+        EXPECT_TRUE(engine->is_flying);
+        engine->stop_flying();
+    }
 }
 
 TEST(FlyingOnFoot, PetsThatCannotFlyDoNotTakeOff)
@@ -197,7 +234,7 @@ TEST_F(FlyingTest, DiagnosticLines)
     config::DEBUG_MODE = true;
     WindowInfo window;
     window.title = QStringLiteral("A window whose title runs on and on");
-    Perch perch{QStringLiteral("corner"), 500, 500, window, QStringLiteral("top-left")};
+    Perch perch{QStringLiteral("corner"), 500, 564, window, QStringLiteral("top-left")}; // the bird is there
     random.fractions = {0.0};
     testing::internal::CaptureStdout();
     engine->start_flying();

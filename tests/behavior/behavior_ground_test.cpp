@@ -27,16 +27,17 @@ TEST_F(GroundTest, DroppedPetFallsZeroOneOneTwoTwoThreeThreeAndLandsExactly)
     EXPECT_EQ(pet->geometry.y(), 934);
 }
 
-TEST_F(GroundTest, GroundSurfaceCatchesAFallingPetAfterTheFirstScan)
+TEST_F(GroundTest, OneGroundLineBeforeAndAfterTheFirstScan)
 {
-    make_engine("black_cat", QRect(500, 900, 96, 96)); // bottom 996
-    for (int i = 0; i < 40; ++i)
-        engine->environment.scan_environment();
-    for (int i = 0; i < 100 && !engine->is_on_ground(); ++i)
-        engine->apply_gravity();
-    const int bottom = pet->geometry.y() + 96;
-    EXPECT_GE(bottom, 1011);
-    EXPECT_LE(bottom, 1029);
+    for (const int scans : {0, 40}) {
+        SCOPED_TRACE(scans);
+        make_engine("black_cat", QRect(500, 900, 96, 96)); // bottom 996
+        for (int i = 0; i < scans; ++i)
+            engine->environment.scan_environment();
+        for (int i = 0; i < 100 && !engine->is_on_ground(); ++i)
+            engine->apply_gravity();
+        EXPECT_EQ(pet->geometry.bottom() + 1, 1030) << "no hovering in the ground surface's band";
+    }
 }
 
 TEST_F(GroundTest, DesktopBoundsSpanEveryScreenAndAlwaysHoldZero)
@@ -61,9 +62,9 @@ TEST_F(GroundTest, DesktopBoundsSpanEveryScreenAndAlwaysHoldZero)
     }
 }
 
-// Where a pet ends a tick: its left edge picks the screen; the fall uses the
-// screen's height as a line, the bounds its real bottom.
-TEST_F(GroundTest, PetSettlesByTheScreenUnderItsLeftEdge)
+// Where a pet ends one tick: the screen holding its foot (the middle of its
+// lowest row) rules, with its ground line 50 pixels above its own bottom.
+TEST_F(GroundTest, OneTickKeepsThePetOnTheScreenUnderItsFoot)
 {
     struct Row {
         const char *name;
@@ -74,14 +75,18 @@ TEST_F(GroundTest, PetSettlesByTheScreenUnderItsLeftEdge)
     const std::vector<Row> rows = {
         {"resting on the primary", {PRIMARY}, {1000, 934}, {1000, 934}},
         {"resting on a shorter second screen", {PRIMARY, QRect(1920, 0, 1280, 1024)}, {2000, 878}, {2000, 878}},
+        {"resting on a second screen placed lower",
+         {PRIMARY, QRect(1920, 200, 1280, 1024)},
+         {2431, 1078},
+         {2431, 1078}},
         {"stacked above and listed first: held at bottom -50",
          {QRect(0, -1080, 1920, 1080), PRIMARY},
          {500, -146},
          {500, -146}},
-        {"dragged onto the lower of two stacked screens",
+        {"dragged onto the lower of two stacked screens: it belongs there",
          {PRIMARY, QRect(0, 1080, 1920, 1080)},
          {500, 1500},
-         {500, 934}},
+         {500, 1500}},
         {"below its screen's lowest place", {PRIMARY}, {500, 1000}, {500, 934}},
         {"above its screen's top", {PRIMARY}, {500, -200}, {500, 0}},
         {"past the left and the bottom at once", {PRIMARY}, {-50, 1500}, {0, 934}},
@@ -97,20 +102,64 @@ TEST_F(GroundTest, PetSettlesByTheScreenUnderItsLeftEdge)
     }
 }
 
-TEST_F(GroundTest, OverAGapBetweenScreensThePetKeepsFalling)
+// Where a dropped pet comes to rest, also when the screens change under it.
+TEST_F(GroundTest, ADroppedPetRestsOnTheGroundLineOfTheScreenUnderItsFootOrTheNearest)
 {
-    desktop.screens = {QRect(0, 0, 1000, 1000), QRect(2000, 0, 1000, 1000)};
-    make_engine("black_cat", QRect(1500, 2000, 96, 96));
-    for (int i = 0; i < 10; ++i) {
-        engine->apply_gravity();
-        engine->check_screen_bounds();
+    struct Row {
+        const char *name;
+        std::vector<QRect> screens;
+        QPoint start;
+        QPoint rest;
+    };
+    const std::vector<Row> rows = {
+        {"one screen", {PRIMARY}, {1000, 0}, {1000, 934}},
+        {"second screen lower", {PRIMARY, QRect(1920, 200, 1280, 1024)}, {2431, 300}, {2431, 1174 - 96}},
+        {"different heights", {PRIMARY, QRect(1920, 0, 1280, 1024)}, {2000, 100}, {2000, 878}},
+        {"stacked: the lower screen", {PRIMARY, QRect(0, 1080, 1920, 1080)}, {500, 1500}, {500, 2110 - 96}},
+        {"over a gap: the nearer screen",
+         {QRect(0, 0, 1000, 1000), QRect(2000, 0, 1000, 1000)},
+         {1500, 300},
+         {2000, 854}},
+        {"outside every screen, the second unplugged", {PRIMARY}, {2431, 1808}, {1824, 934}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        desktop.screens = row.screens;
+        make_engine("black_cat", QRect(row.start, QSize(96, 96)));
+        for (int i = 0; i < 500; ++i) {
+            engine->apply_gravity();
+            engine->check_screen_bounds();
+        }
+        EXPECT_EQ(pet->geometry.topLeft(), row.rest);
+        EXPECT_TRUE(engine->is_on_ground());
     }
-    EXPECT_GT(pet->geometry.y(), 2000);
-    EXPECT_FALSE(engine->is_on_ground());
+}
 
-    pet->geometry.moveLeft(2100); // dragged back over a screen
-    engine->check_screen_bounds();
-    EXPECT_EQ(pet->geometry.topLeft(), QPoint(2100, 854));
+TEST_F(GroundTest, APetOnAWindowsTopEdgeRidesAlongAndFallsWhenItCloses)
+{
+    fakes::FakeWindowLister lister;
+    lister.windows = {{7, true, QRect(800, 600, 500, 300), QStringLiteral("Notes")}};
+    make_engine("black_cat", QRect(900, 400, 96, 96));
+    auto scan = [&] {
+        for (int i = 0; i < 40; ++i)
+            engine->environment.scan_environment();
+    };
+    scan();
+    for (int i = 0; i < 100 && !engine->is_on_ground(); ++i)
+        engine->apply_gravity();
+    EXPECT_EQ(pet->geometry.topLeft(), QPoint(900, 504)) << "landed exactly on the top edge";
+
+    lister.windows.front().rect.translate(120, -50); // the user drags the window
+    scan();
+    engine->apply_gravity();
+    EXPECT_EQ(pet->geometry.topLeft(), QPoint(1020, 454));
+    EXPECT_TRUE(engine->is_on_ground());
+
+    lister.windows.clear(); // it closes
+    scan();
+    for (int i = 0; i < 200 && !(engine->is_on_ground() && pet->velocity == 0.0); ++i)
+        engine->apply_gravity();
+    EXPECT_EQ(pet->geometry.topLeft(), QPoint(1020, 934));
 }
 
 TEST_F(GroundTest, WalkRunningIntoTheDesktopEdgeEndsThere)

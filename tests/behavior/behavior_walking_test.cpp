@@ -93,18 +93,19 @@ TEST_F(WalkingTest, WanderWalksOnePixelPerTickAndArrivesLongBeforeItsTime)
     }
 }
 
-TEST_F(WalkingTest, JumpTargetsAPointOnTheSurfaceWithTimeForTheDistance)
+TEST_F(WalkingTest, ALeapAimsTheFootAtThEdgeAndTheBottomOnItsLine)
 {
     random.wholes = {180};
     engine->jump_to_surface(window_top(1020, 500, 400));
-    EXPECT_EQ(random.last_range, (std::pair<int, int>{20, 360}));
-    EXPECT_EQ(engine->target_x, 1200);
-    EXPECT_EQ(engine->target_y, 500);
-    EXPECT_EQ(engine->activity_duration, 25393); // 477.87 pixels away
+    EXPECT_EQ(random.last_range, (std::pair<int, int>{20, 380}));
+    EXPECT_EQ(engine->target_x, 1020 + 180 - 48);
+    EXPECT_EQ(engine->target_y, 500 - 96);
+    EXPECT_EQ(engine->activity_duration, 60 * 50 + 1000) << "551 pixels: the longest leap";
     EXPECT_EQ(engine->current_activity, "walk");
+    EXPECT_EQ(sprite().current_animation, "jump");
 
     engine->jump_to_surface(window_top(300, 500, 50));
-    EXPECT_EQ(random.last_range, (std::pair<int, int>{20, 21}));
+    EXPECT_EQ(random.last_range, (std::pair<int, int>{20, 30}));
 }
 
 TEST_F(WalkingTest, JumpIgnoresTheGround)
@@ -114,63 +115,43 @@ TEST_F(WalkingTest, JumpIgnoresTheGround)
     EXPECT_FALSE(engine->target_x.has_value());
 }
 
-TEST_F(WalkingTest, JumpWithinTenPixelsArrivesExactly)
+TEST_F(WalkingTest, ALeapArcsAboveItsWayAndLandsOnTheWindowsTopEdge)
 {
-    random.wholes = {20};
-    engine->jump_to_surface(window_top(985, 926, 400)); // target (1005, 926)
-    engine->update();
-    EXPECT_EQ(pet->geometry.topLeft(), QPoint(1005, 926));
+    fakes::FakeWindowLister lister;
+    lister.windows = {{7, true, QRect(1100, 700, 400, 300), QStringLiteral("Notes")}};
+    for (int i = 0; i < 40; ++i)
+        engine->environment.scan_environment();
+    random.wholes = {100}; // the foot lands at x 1200
+    engine->jump_to_surface(engine->environment.surfaces.at(1));
+    int highest = pet->geometry.y();
+    const int ticks = tick_until(
+        [&] {
+            highest = std::min(highest, pet->geometry.y());
+            return !engine->current_activity;
+        },
+        100);
+    EXPECT_EQ(ticks, 46) << "hypot(152, 330) = 363 pixels at 8 a tick";
+    EXPECT_LT(highest, 700 - 96 - 30) << "the arc rises above the window's top and comes down onto it";
+    EXPECT_EQ(pet->geometry.topLeft(), QPoint(1152, 604));
     EXPECT_FALSE(engine->target_x.has_value());
     EXPECT_FALSE(engine->target_y.has_value());
     EXPECT_EQ(engine->state, "idle");
+    for (int i = 0; i < 20; ++i)
+        engine->update();
+    EXPECT_EQ(pet->geometry.bottom() + 1, 700) << "it stands on the edge";
+    EXPECT_TRUE(engine->is_on_ground());
 }
 
-TEST_F(WalkingTest, JumpFarAboveBobsOverTheGroundAndTimesOutKeepingItsTargets)
+TEST_F(WalkingTest, AWanderAfterALeapStaysOnTheGround)
 {
-    // On a second screen, where no ground surface band holds the pet up.
-    desktop.screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)};
-    make_engine("black_cat", QRect(2500, 934, 96, 96));
-    random.wholes = {20};
-    engine->jump_to_surface(window_top(2530, 534, 400)); // 400 above, 50 to the right
-    int highest_bottom = 1030;
-    int lowest_bottom = 0;
-    const int ticks = tick_until(
-        [&] {
-            if (engine->activity_timer > 0) {
-                highest_bottom = std::min(highest_bottom, pet->geometry.y() + 96);
-                lowest_bottom = std::max(lowest_bottom, pet->geometry.y() + 96);
-            }
-            return !engine->current_activity;
-        },
-        2000);
-    EXPECT_LT(ticks, 2000);
-    EXPECT_EQ(highest_bottom, 1030 - 12);
-    EXPECT_EQ(lowest_bottom, 1030 - 3);
-    EXPECT_EQ(pet->geometry.x(), 2545); // under the target but for the dead zone
-    EXPECT_EQ(engine->target_x, 2550);
-    EXPECT_EQ(engine->target_y, 534);
-    EXPECT_EQ(engine->state, "idle");
-
-    // The next wander heads for the new x and the old surface's y at once.
-    random.wholes = {2100};
+    random.wholes = {20, 1500};
+    engine->jump_to_surface(window_top(985, 600, 400));
     engine->start_wandering();
+    EXPECT_EQ(engine->target_x, 1500);
+    EXPECT_FALSE(engine->target_y.has_value());
+    EXPECT_FALSE(engine->leap.has_value());
     engine->update();
-    EXPECT_EQ(pet->geometry.x(), 2544);
-    EXPECT_EQ(engine->target_y, 534);
-}
-
-TEST_F(WalkingTest, CloseSideTargetTakesSideStepsOnlyOutsideTheDeadZone)
-{
-    engine->start_activity("walk", 10000);
-    engine->target_x = 1008;
-    engine->target_y = 900;
-    std::vector<QPoint> path;
-    for (int i = 0; i < 6; ++i) {
-        engine->update_walking_activity();
-        path.push_back(pet->geometry.topLeft());
-    }
-    EXPECT_EQ(path,
-              (std::vector<QPoint>{{1001, 931}, {1002, 928}, {1003, 925}, {1003, 922}, {1003, 919}, {1003, 916}}));
+    EXPECT_EQ(pet->geometry.topLeft(), QPoint(1001, 934));
 }
 
 TEST_F(WalkingTest, WalkWithoutTargetPlaysInPlaceUntilItsTime)
@@ -189,9 +170,8 @@ TEST_F(WalkingTest, DiagnosticLines)
     testing::internal::CaptureStdout();
     engine->start_wandering();
     engine->jump_to_surface(window_top(1020, 500, 400));
-    engine->target_x = 1000;
-    engine->target_y = 934;
-    engine->update_walking_activity();
+    while (engine->leap)
+        engine->update_walking_activity();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "🚶 Starting to walk to x=1500 (duration: 26000ms)\n"
                                                       "🐱 Cat jumping to: A text editor with a long wind\n"
                                                       "✅ Reached surface!\n");

@@ -19,9 +19,6 @@ BIRD_SIZE = (64, 64)
 HEART_SIZE = (64, 64)
 BALL_SIZE = (48, 48)
 GROUND_LINE = SCREEN_HEIGHT - 50
-# Once the first screen scan has run, a pet also stands when its bottom is
-# within the ground surface's band just above the line.
-GROUND_BAND = range(GROUND_LINE - 19, GROUND_LINE + 1)
 MENU_MIN_SIDE = 50      # pets, items and hearts are squares; menus are not
 DAILY_BONUS = "[Daily Bonus!] +100 XP, +50 Coins!"
 SETTLE_SECONDS = 0.5
@@ -99,7 +96,7 @@ class PetScenario(unittest.TestCase):
         """The window once it stands on the ground and has stopped falling."""
         def resting():
             window = self.window(window_id)
-            if window is None or window.bottom not in GROUND_BAND:
+            if window is None or window.bottom != GROUND_LINE:
                 return None
             still = holds_for(lambda: (self.window(window_id) or window).y == window.y, SETTLE_SECONDS)
             return self.window(window_id) if still else None

@@ -1,6 +1,6 @@
 """The pet window on its own: the first start, a pat, a drag."""
 
-from fixture import (CAT_SIZE, DAILY_BONUS, GROUND_BAND, GROUND_LINE, HEART_SIZE, PetScenario, today)
+from fixture import (CAT_SIZE, DAILY_BONUS, GROUND_LINE, HEART_SIZE, PetScenario, today)
 from polling import holds_for
 
 START_POSITION = (1774, 884)   # 1920 - 96 - 50, 1080 - 96 - 100
@@ -21,7 +21,7 @@ class FirstStart(PetScenario):
         self.assertIn("BlueBall-Sheet.png", record["unlocked_items"])
 
         resting = self.wait_resting(pet)
-        # The first fall ends before the first screen scan, so on the line itself.
+        # Pets stand on the ground line itself, before and after the screen scans.
         self.assertEqual((resting.x, resting.bottom), (START_POSITION[0], GROUND_LINE))
 
     def test_a_second_start_on_the_same_day_brings_no_bonus(self):
@@ -90,6 +90,6 @@ class Drag(PetScenario):
 
         landed = self.wait_resting(pet_id, "the pet to fall back to the ground")
         self.assertEqual(landed.x, held.x)
-        self.assertIn(landed.bottom, GROUND_BAND)
+        self.assertEqual(landed.bottom, GROUND_LINE, "the same line as before the drag")
         # A long drag is no pat.
         self.assertEqual(program.progression()["xp"], 100)

@@ -251,20 +251,34 @@ TEST_F(DesktopItemTest, BallBouncesOffBothOuterEdgesOfTheDesktop)
     EXPECT_DOUBLE_EQ(left->velocity_x, 9.5 * 0.6);
 }
 
-TEST_F(DesktopItemTest, FloorBelongsToTheScreenUnderTheBallElseToTheFirstScreen)
+TEST_F(DesktopItemTest, FloorIsThePetsGroundLineOfTheScreenUnderTheBallElseTheNearest)
 {
-    desktop.screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 900)};
-
-    auto on_second = make_ball({2000, 700});
-    for (int tick = 0; tick < 100; ++tick)
-        on_second->update_physics();
-    EXPECT_EQ(on_second->y(), 900 - 50 - BALL_SIDE);
-
-    // Beyond the right edge no screen holds the ball: the first screen's
-    // floor applies, then the edge pushes it back.
-    auto beyond = make_ball({5000, 1000});
-    beyond->update_physics();
-    EXPECT_EQ(beyond->pos(), QPoint(3840 - BALL_SIDE, BALL_REST_Y));
+    struct Row {
+        const char *name;
+        std::vector<QRect> screens;
+        QPoint start;
+        QPoint rest;
+    };
+    const QRect primary(0, 0, 1920, 1080);
+    const std::vector<Row> rows = {
+        {"a shorter second screen", {primary, QRect(1920, 0, 1920, 900)}, {2000, 700}, {2000, 850 - BALL_SIDE}},
+        {"a second screen placed lower",
+         {primary, QRect(1920, 200, 1280, 1024)},
+         {2000, 300},
+         {2000, 1174 - BALL_SIDE}},
+        {"beyond the right edge: the nearest screen, then the edge pushes it back",
+         {primary, QRect(1920, 0, 1920, 900)},
+         {5000, 1000},
+         {3840 - BALL_SIDE, 850 - BALL_SIDE}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        desktop.screens = row.screens;
+        auto ball = make_ball(row.start);
+        for (int tick = 0; tick < 200; ++tick)
+            ball->update_physics();
+        EXPECT_EQ(ball->pos(), row.rest);
+    }
 }
 
 TEST_F(DesktopItemTest, ScreenLeftOfZeroWidensTheBoundsButZeroStaysInside)
