@@ -10,6 +10,8 @@
 #include "ui/system_tray.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -59,6 +61,29 @@ std::optional<QString> first_locked_pet(const CommandLineRequest &request)
     return std::nullopt;
 }
 
+// Screens plugged in, unplugged or resized while the program runs: every
+// pet's items and card come back onto a screen (the pets follow on their next
+// tick). Queued, so the screens are counted once Qt has settled them.
+void follow_screen_changes(QApplication &app)
+{
+    const auto bring_back = [] {
+        QTimer::singleShot(0, [] {
+            for (Pippaloo *pet : ACTIVE_PETS)
+                pet->keep_belongings_on_screen();
+        });
+    };
+    const auto watch = [&app, bring_back](QScreen *screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, &app, bring_back);
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watch(screen);
+    QObject::connect(&app, &QGuiApplication::screenAdded, &app, [watch, bring_back](QScreen *screen) {
+        watch(screen);
+        bring_back();
+    });
+    QObject::connect(&app, &QGuiApplication::screenRemoved, &app, bring_back);
+}
+
 // The catalogue entries of the pets to open: those asked for, else the one
 // remembered from the last run.
 std::vector<const PetTypeEntry *> pets_to_open(const CommandLineRequest &request)
@@ -102,6 +127,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("Pippaloo");
     platform::quit_on_termination_signals();
+    follow_screen_changes(app);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
         for (Pippaloo *pet : ACTIVE_PETS)
             pet->save_state();

@@ -256,6 +256,14 @@ void Pippaloo::save_state()
     progression_->save_progression();
 }
 
+void Pippaloo::keep_belongings_on_screen()
+{
+    for (const auto &item : items_)
+        item->keep_on_screen();
+    if (info_window_)
+        info_window_->keep_on_screen();
+}
+
 void Pippaloo::closeEvent(QCloseEvent *event)
 {
     try {

@@ -73,6 +73,9 @@ public:
     void close_application();
     // Writes this pet's stats and the progression as they are now.
     void save_state();
+    // After the screens changed: brings this pet's items and card back onto
+    // a screen (the pet itself follows on its next tick).
+    void keep_belongings_on_screen();
     // Takes the stored overlay and particle switches and the animation speed
     // in force now.
     void apply_settings();

@@ -113,6 +113,18 @@ void DesktopItem::update_screen_bounds()
     max_x = extent.max_x;
 }
 
+void DesktopItem::keep_on_screen()
+{
+    update_screen_bounds();
+    const QRect screen = platform::screen_nearest({x() + width() / 2, y() + height() - 1});
+    if (screen.isNull())
+        return;
+    const QRect area(screen.topLeft(), QPoint(screen.right(), platform::ground_line(screen) - 1));
+    const QPoint kept = platform::kept_inside(geometry(), area);
+    if (kept != pos())
+        move(kept);
+}
+
 void DesktopItem::update_physics()
 {
     if (dragging)

@@ -56,6 +56,9 @@ public:
     void create_placeholder();
     void init_ui();
     void update_screen_bounds();
+    // After the screens changed: back onto the screen nearest to the item,
+    // resting no lower than the pets' ground line there.
+    void keep_on_screen();
 
 public slots:
     void update_physics();

@@ -30,6 +30,12 @@ long long squared_distance(const QPoint &point, const QRect &rect)
 
 } // namespace
 
+QPoint kept_inside(const QRect &window, const QRect &area)
+{
+    return {std::clamp(window.x(), area.left(), std::max(area.left(), area.right() + 1 - window.width())),
+            std::clamp(window.y(), area.top(), std::max(area.top(), area.bottom() + 1 - window.height()))};
+}
+
 QRect screen_nearest(const QPoint &point)
 {
     const Desktop &screens = desktop();

@@ -19,6 +19,10 @@ HorizontalExtent desktop_horizontal_extent();
 // first of equally near ones); a null rectangle when there is no screen.
 QRect screen_nearest(const QPoint &point);
 
+// The top-left corner that puts a window of the given rectangle inside the
+// area, or as far in as it goes when the area is the smaller.
+QPoint kept_inside(const QRect &window, const QRect &area);
+
 // Pets stand, and toys come to rest, this far above a screen's lower edge,
 // clear of a task bar.
 constexpr int FLOOR_MARGIN = 50;

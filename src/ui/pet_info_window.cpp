@@ -4,6 +4,7 @@
 #include "catalogue/config.h"
 #include "persistence/pet_stats.h"
 #include "persistence/preferences.h"
+#include "platform/desktop_extent.h"
 #include "platform/output.h"
 #include "platform/seams.h"
 #include "ui/atlas_renderers.h"
@@ -200,6 +201,13 @@ void PetInfoWindow::init_ui()
 
     connect(&update_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     update_timer.start(REPAINT_MS);
+}
+
+void PetInfoWindow::keep_on_screen()
+{
+    const QRect screen = platform::screen_nearest(geometry().center());
+    if (!screen.isNull())
+        move(platform::kept_inside(geometry(), screen));
 }
 
 void PetInfoWindow::paintEvent(QPaintEvent *)

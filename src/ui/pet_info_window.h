@@ -64,6 +64,9 @@ public:
                        const QString &stat_type) const;
     void draw_pet_name(QPainter &painter, int x, int y, int width, int height) const;
 
+    // After the screens changed: back onto the screen nearest to the card.
+    void keep_on_screen();
+
     bool has_box() const { return !box_sprite.isNull(); }
     // The key of the pet type whose picture the card shows.
     const QString &shown_type() const { return icon_type; }

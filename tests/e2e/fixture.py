@@ -44,8 +44,13 @@ class PetScenario(unittest.TestCase):
     build_dir = None    # likewise, when the runner may install the build
     cmake = None
 
+    def start_x_server(self):
+        """The display the scenario runs on; a plain Xvfb unless a scenario
+        needs another kind of server."""
+        return XServer()
+
     def setUp(self):
-        x_server = XServer()
+        x_server = self.start_x_server()
         self.addCleanup(x_server.stop)
         self.desktop = Desktop(x_server.display)
         self.events = WindowEvents(self.desktop)

@@ -281,6 +281,23 @@ TEST_F(DesktopItemTest, FloorIsThePetsGroundLineOfTheScreenUnderTheBallElseTheNe
     }
 }
 
+TEST_F(DesktopItemTest, AfterAScreenIsUnpluggedItemsComeBackOntoTheNearest)
+{
+    desktop.screens = {QRect(0, 0, 1920, 1080), QRect(1920, 200, 1280, 1024)};
+    auto ball = make_ball({2500, 1100});
+    auto bed = std::make_unique<DesktopItem>(BALL, "bed", 48, false);
+    bed->move(2200, 1200 - bed->height());
+    auto inside = make_ball({300, 500});
+
+    desktop.screens = {QRect(0, 0, 1920, 1080)}; // the second screen goes
+    for (DesktopItem *item : {ball.get(), bed.get(), inside.get()})
+        item->keep_on_screen();
+    EXPECT_EQ(ball->pos(), QPoint(1920 - BALL_SIDE, BALL_REST_Y));
+    EXPECT_EQ(bed->pos(), QPoint(1920 - 144, 1030 - 144)) << "standing on the ground line";
+    EXPECT_EQ(inside->pos(), QPoint(300, 500)) << "left where it was";
+    EXPECT_EQ(ball->max_x, 1920) << "the bounds follow";
+}
+
 TEST_F(DesktopItemTest, ScreenLeftOfZeroWidensTheBoundsButZeroStaysInside)
 {
     desktop.screens = {QRect(1920, 0, 1920, 1080), QRect(-1280, 0, 1280, 1024)};

@@ -289,6 +289,17 @@ TEST_F(PetInfoWindowTest, CardOpensBesideThePointerAsATopLevelToolWindow)
     EXPECT_TRUE(card.testAttribute(Qt::WA_TranslucentBackground));
 }
 
+TEST_F(PetInfoWindowTest, AfterAScreenIsUnpluggedTheCardComesBack)
+{
+    desktop.screens = {QRect(0, 0, 1920, 1080), QRect(1920, 200, 1280, 1024)};
+    desktop.cursor = QPoint(2500, 600);
+    PetInfoWindow card(pet);
+    ASSERT_EQ(card.pos(), QPoint(2510, 610));
+    desktop.screens = {QRect(0, 0, 1920, 1080)};
+    card.keep_on_screen();
+    EXPECT_EQ(card.pos(), QPoint(1920 - 308, 610));
+}
+
 TEST(CardCornerTest, StaysOnTheScreenUnderThePointer)
 {
     struct Case {
