@@ -2,6 +2,7 @@
 
 #include "catalogue/config.h"
 #include "persistence/preferences.h"
+#include "recording_autostart.h"
 #include "support/data_folder.h"
 
 #include <QCheckBox>
@@ -23,6 +24,8 @@ protected:
         config::ANIMATION_SPEED = config::DEFAULT_ANIMATION_SPEED;
     }
     void TearDown() override { config::ANIMATION_SPEED = config::DEFAULT_ANIMATION_SPEED; }
+
+    ui_fakes::RecordingAutostart autostart;
 
     template <typename Control> static Control *control(const SettingsDialog &dialog, const char *name)
     {
@@ -82,7 +85,7 @@ TEST_F(SettingsDialogTest, GroupsAndCaptionsReadTopToBottom)
     EXPECT_EQ(groups, QStringList({"Pet Name", "Behavior", "Display", "System"}));
     EXPECT_EQ(control<QCheckBox>(dialog, "enable_particles_check")->text(),
               "Enable particle effects (hearts, etc.)");
-    EXPECT_EQ(control<QCheckBox>(dialog, "auto_start_check")->text(), "Start with Windows (requires restart)");
+    EXPECT_EQ(control<QCheckBox>(dialog, "auto_start_check")->text(), "Start when I log in");
     EXPECT_EQ(dialog.styleSheet(), SettingsDialog::STYLE_SHEET);
     EXPECT_TRUE(SettingsDialog::STYLE_SHEET.startsWith("QDialog { background-color: #daf0db;"));
 }
@@ -139,6 +142,40 @@ TEST_F(SettingsDialogTest, SaveWritesTheFiveKeysOntoTheRecordStoredAtThatMoment)
     EXPECT_EQ(config::ANIMATION_SPEED, 220);
 }
 
+TEST_F(SettingsDialogTest, SaveRegistersOrRemovesStartingAtLoginAsTheBoxSays)
+{
+    const struct {
+        bool ticked;
+        const char *call;
+    } cases[] = {{true, "enable"}, {false, "disable"}};
+    for (const auto &c : cases) {
+        autostart.calls.clear();
+        SettingsDialog dialog;
+        control<QCheckBox>(dialog, "auto_start_check")->setChecked(c.ticked);
+
+        EXPECT_EQ(run_and_press(dialog, "Save"), QDialog::Accepted);
+
+        EXPECT_EQ(autostart.calls, QStringList{c.call});
+        EXPECT_EQ(preferences::load_preferences()["auto_start"], c.ticked);
+    }
+}
+
+TEST_F(SettingsDialogTest, ARegistrationThatFailsPrintsOneLineAndTheChoiceIsStillSaved)
+{
+    autostart.failure = "cannot write /x/pippaloo.desktop: Permission denied";
+    SettingsDialog dialog;
+    control<QCheckBox>(dialog, "auto_start_check")->setChecked(true);
+
+    testing::internal::CaptureStdout();
+    const int result = run_and_press(dialog, "Save");
+    const std::string output = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(output, "Could not change \"Start when I log in\": cannot write /x/pippaloo.desktop: Permission "
+                      "denied\n");
+    EXPECT_EQ(preferences::load_preferences()["auto_start"], true);
+}
+
 TEST_F(SettingsDialogTest, ClearingTheNameStoresAnEmptyName)
 {
     test_support::write_data_file("preferences.json", R"({"pet_name": "Biscuit"})");
@@ -162,6 +199,7 @@ TEST_F(SettingsDialogTest, CancelAfterChangesStoresNothing)
 
     EXPECT_EQ(test_support::read_data_file("preferences.json"), before);
     EXPECT_EQ(config::ANIMATION_SPEED, 150);
+    EXPECT_TRUE(autostart.calls.isEmpty());
 }
 
 } // namespace
