@@ -20,6 +20,7 @@ constexpr char PET_NAME_KEY[] = "pet_name";
 constexpr char FREQUENCY_KEY[] = "activity_frequency";
 constexpr char SPEED_KEY[] = "animation_speed";
 constexpr char PARTICLES_KEY[] = "enable_particles";
+constexpr char CLIMB_KEY[] = "climb_on_windows";
 
 constexpr int MIN_DIALOG_WIDTH = 450;
 constexpr int MIN_FREQUENCY = 1;
@@ -201,11 +202,16 @@ QWidget *SettingsDialog::build_behavior_group()
                                      stored_whole(prefs, SPEED_KEY, config::DEFAULT_ANIMATION_SPEED));
     speed_label = value_label("speed_label");
 
+    climb_check = new QCheckBox("Pets climb on windows");
+    climb_check->setObjectName("climb_check");
+    climb_check->setChecked(json_value::boolean(prefs, CLIMB_KEY, true));
+
     auto *rows = new QVBoxLayout;
     rows->addLayout(slider_row("Activity Frequency:", freq_slider, freq_label,
                                [](int value) { return QString::number(value); }));
     rows->addLayout(slider_row("Animation Speed:", speed_slider, speed_label,
                                [](int value) { return QString("%1ms").arg(value); }));
+    rows->addWidget(climb_check);
     return group_with("Behavior", rows);
 }
 
@@ -255,6 +261,7 @@ void SettingsDialog::save_settings()
     record[SPEED_KEY] = speed_slider->value();
     record[PARTICLES_KEY] = enable_particles_check->isChecked();
     record[start_at_login::PREFERENCE_KEY] = auto_start_check->isChecked();
+    record[CLIMB_KEY] = climb_check->isChecked();
     preferences::save_preferences(record);
     start_at_login::apply(auto_start_check->isChecked());
 

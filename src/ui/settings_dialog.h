@@ -36,6 +36,7 @@ private:
     QLabel *freq_label = nullptr;
     QSlider *speed_slider = nullptr;
     QLabel *speed_label = nullptr;
+    QCheckBox *climb_check = nullptr;
     QCheckBox *enable_particles_check = nullptr;
     QCheckBox *auto_start_check = nullptr;
 };
