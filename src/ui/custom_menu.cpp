@@ -24,7 +24,7 @@ CustomMenu::CustomMenu(QWidget *parent) : QMenu(parent), ui_sheet_(ui_elements::
     setStyleSheet(MENU_STYLE);
 }
 
-QWidgetAction *CustomMenu::addProgressionHeader(int level, double xp, double xp_max, int coins)
+QWidgetAction *CustomMenu::addProgressionHeader(int level, double xp, double xp_max, long long coins)
 {
     auto *header = new QWidgetAction(this);
     header->setDefaultWidget(new ProgressionHeaderWidget(level, xp, xp_max, coins));

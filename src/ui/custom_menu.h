@@ -17,7 +17,7 @@ public:
     explicit CustomMenu(QWidget *parent = nullptr);
 
     // The level, XP bar and coins as a row of their own; nothing is connected to it.
-    QWidgetAction *addProgressionHeader(int level, double xp, double xp_max, int coins);
+    QWidgetAction *addProgressionHeader(int level, double xp, double xp_max, long long coins);
     // A transparent 6-pixel gap.
     QAction *addCustomSeparator();
     // An ordinary row; choosing it runs callback, when one is given.

@@ -259,6 +259,37 @@ TEST_F(WithFixtureAtlas, XpBarIsFullWithoutTargetEmptyAtZeroAndNeverOverruns)
     }
 }
 
+TEST_F(WithFixtureAtlas, HeaderShowsCoinCountsBeyondTheIntRangeAndMakesRoomForLongOnes)
+{
+    const auto digits_from = [](int x, int count) {
+        Runs runs{{47, 56}}; // the level, 3
+        for (int i = 0; i < count; ++i)
+            runs.emplace_back(x + 12 * i, x + 12 * i + 9);
+        return runs;
+    };
+    const struct {
+        const char *name;
+        long long coins;
+        int width;
+        Runs digits;
+        int coin_icon_x;
+    } cases[] = {
+        // Ten digits end where the spend of three coins would: no minus sign.
+        {"three thousand million", 3'000'000'000LL, 280, digits_from(130, 10), 115},
+        // The largest count the stores keep: the header widens rather than
+        // draw the count over the level.
+        {"a thousand million million", 1'000'000'000'000'000LL, 308, digits_from(86, 16), 71},
+    };
+    for (const auto &c : cases) {
+        ProgressionHeaderWidget header(3, 30, 100, c.coins);
+        EXPECT_EQ(header.minimumWidth(), c.width) << c.name;
+        const QImage image = render(header);
+        EXPECT_EQ(ui_fixture::runs(image, 6, ui_fixture::DIGIT), c.digits) << c.name;
+        EXPECT_EQ(ui_fixture::runs(image, 7, ui_fixture::COIN), (Runs{{c.coin_icon_x, c.coin_icon_x + 12}}))
+            << c.name;
+    }
+}
+
 TEST_F(WithFixtureAtlas, MenuWithHeaderStretchesEveryRowToTheHeaderWidth)
 {
     CustomMenu menu;
