@@ -1,6 +1,8 @@
-// The common ground of the clickable menu rows: an atlas button that looks
-// pressed while the left button is held on it, and passes every click on to
-// the menu so the menu's own rules decide what is triggered.
+// The common ground of the clickable menu rows: an atlas button that lights
+// up while it is its menu's current row (under the pointer or reached with
+// the arrow keys), looks pressed while the left button is held on it, and
+// passes every click on to the menu so the menu's own rules decide what is
+// triggered.
 #pragma once
 
 #include <QPixmap>
@@ -14,6 +16,8 @@ public:
     static constexpr int ROW_HEIGHT = 32;
 
     bool is_pressed() const { return pressed_; }
+    // Whether this row is its menu's current row; a row outside a menu never is.
+    bool is_highlighted() const;
 
 protected:
     explicit ButtonRowWidget(QWidget *parent = nullptr);

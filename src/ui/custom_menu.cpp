@@ -2,6 +2,7 @@
 
 #include "atlas_renderers.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -24,7 +25,7 @@ CustomMenu::CustomMenu(QWidget *parent) : QMenu(parent), ui_sheet_(ui_elements::
     setStyleSheet(MENU_STYLE);
 }
 
-QWidgetAction *CustomMenu::addProgressionHeader(int level, double xp, double xp_max, int coins)
+QWidgetAction *CustomMenu::addProgressionHeader(int level, double xp, double xp_max, long long coins)
 {
     auto *header = new QWidgetAction(this);
     header->setDefaultWidget(new ProgressionHeaderWidget(level, xp, xp_max, coins));
@@ -40,11 +41,92 @@ QAction *CustomMenu::addCustomSeparator()
 CustomMenuItem *CustomMenu::addCustomAction(const QString &text, std::function<void()> callback,
                                             const QString &icon_name)
 {
-    auto *item = new CustomMenuItem(text, this, icon_name);
+    return add_row(text, std::move(callback), icon_name, RowRole::Action);
+}
+
+CustomMenuItem *CustomMenu::addSubmenuAction(const QString &text, std::function<void()> callback,
+                                             const QString &icon_name)
+{
+    return add_row(text, std::move(callback), icon_name, RowRole::OpensSubmenu);
+}
+
+CustomMenuItem *CustomMenu::add_row(const QString &text, std::function<void()> callback, const QString &icon_name,
+                                    RowRole role)
+{
+    auto *item = new CustomMenuItem(text, this, icon_name, role);
     if (callback)
         connect(item, &QAction::triggered, this, [callback = std::move(callback)] { callback(); });
     addAction(item);
     return item;
+}
+
+bool CustomMenu::is_choosable(const QAction *action)
+{
+    const auto *row = qobject_cast<const QWidgetAction *>(action);
+    return row && row->isVisible() && row->isEnabled() && qobject_cast<ButtonRowWidget *>(row->defaultWidget());
+}
+
+void CustomMenu::move_highlight(int step)
+{
+    const QList<QAction *> rows = actions();
+    const int count = rows.size();
+    int index = rows.indexOf(activeAction());
+    if (index < 0)
+        index = step > 0 ? -1 : count; // nothing highlighted: start from the near end
+    for (int tried = 0; tried < count; ++tried) {
+        index = (index + step + count) % count;
+        if (is_choosable(rows[index])) {
+            setActiveAction(rows[index]);
+            return;
+        }
+    }
+}
+
+void CustomMenu::choose_highlighted()
+{
+    if (!is_choosable(activeAction()))
+        return;
+    // QMenu's own Return runs the row exactly as a click on it does: the menu
+    // closes, exec answers the row, and the row's action is triggered.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QMenu::keyPressEvent(&enter);
+}
+
+void CustomMenu::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Backtab:
+        move_highlight(-1);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Tab:
+        move_highlight(1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        choose_highlighted();
+        break;
+    case Qt::Key_Right:
+        if (const auto *row = qobject_cast<const CustomMenuItem *>(activeAction()); row && row->opens_submenu())
+            choose_highlighted();
+        break;
+    case Qt::Key_Left:
+        went_back_ = true;
+        hide();
+        break;
+    default:
+        QMenu::keyPressEvent(event); // Escape closes the menu
+        return;
+    }
+    event->accept();
+}
+
+void CustomMenu::showEvent(QShowEvent *event)
+{
+    went_back_ = false;
+    QMenu::showEvent(event);
 }
 
 void CustomMenu::paintEvent(QPaintEvent *event)

@@ -13,6 +13,7 @@ constexpr int WIDTH_AFTER_TEXT = 30;
 constexpr int FALLBACK_WIDTH_PER_CHARACTER = 10; // without the atlas, a rough width per code point
 
 const QColor FALLBACK_ROW(180, 160, 170);
+const QColor FALLBACK_ROW_HIGHLIGHTED(205, 185, 195);
 const QColor FALLBACK_ROW_PRESSED(160, 140, 150);
 constexpr int ROW_SHADE_ALPHA = 180;
 
@@ -45,7 +46,9 @@ void CustomMenuItemWidget::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!font_renderer_) {
-        painter.fillRect(rect(), is_pressed() ? FALLBACK_ROW_PRESSED : FALLBACK_ROW);
+        painter.fillRect(rect(), is_pressed()       ? FALLBACK_ROW_PRESSED
+                                 : is_highlighted() ? FALLBACK_ROW_HIGHLIGHTED
+                                                    : FALLBACK_ROW);
         return;
     }
     paint_button(painter, ROW_SHADE_ALPHA);
@@ -60,8 +63,8 @@ void CustomMenuItemWidget::paintEvent(QPaintEvent *)
     font_renderer_->draw_text(painter, text_x, (height() - text_height) / 2 + 1, item_text_, TEXT_SCALE);
 }
 
-CustomMenuItem::CustomMenuItem(const QString &text, QObject *parent, const QString &icon_name)
-    : QWidgetAction(parent), item_text_(text), icon_name_(icon_name)
+CustomMenuItem::CustomMenuItem(const QString &text, QObject *parent, const QString &icon_name, RowRole role)
+    : QWidgetAction(parent), item_text_(text), icon_name_(icon_name), role_(role)
 {
     setText(text); // not drawn by the menu; lets callers find the row by its label
     setDefaultWidget(new CustomMenuItemWidget(text, icon_name));

@@ -31,15 +31,22 @@ private:
     const std::optional<BitmapFontRenderer> font_renderer_; // only with the atlas
 };
 
+// What choosing a row leads to: its own action, or another menu (which the
+// Right key opens too).
+enum class RowRole { Action, OpensSubmenu };
+
 class CustomMenuItem : public QWidgetAction {
     Q_OBJECT
 public:
-    CustomMenuItem(const QString &text, QObject *parent = nullptr, const QString &icon_name = {});
+    CustomMenuItem(const QString &text, QObject *parent = nullptr, const QString &icon_name = {},
+                   RowRole role = RowRole::Action);
 
     const QString &item_text() const { return item_text_; }
     const QString &icon_name() const { return icon_name_; }
+    bool opens_submenu() const { return role_ == RowRole::OpensSubmenu; }
 
 private:
     const QString item_text_;
     const QString icon_name_;
+    const RowRole role_;
 };

@@ -12,8 +12,10 @@ constexpr int NUMBER_SCALE = 3;
 constexpr int LEFT = 10;
 constexpr int GAP_AFTER_LABEL = 5;
 constexpr int COINS_RIGHT_EDGE = 250;
+constexpr int MARGIN_AFTER_COINS = 30; // the header's minimum width less the coins' usual right edge
 constexpr int COIN_ICON_DRAWN_WIDTH = 4 * NUMBER_SCALE;
 constexpr int GAP_AFTER_COIN_ICON = 3;
+constexpr int GAP_AFTER_LEVEL = 12; // kept free between the level and a long coin count
 
 constexpr int LEVEL_LINE_TOP = 5;
 constexpr int LEVEL_DIGITS_TOP = 6;
@@ -28,14 +30,28 @@ const QColor BAR_HIGHLIGHT(168, 200, 232);
 const QColor BAR_FILL(112, 152, 200);
 const QColor BAR_EMPTY(80, 80, 80);
 
+int level_digits_x()
+{
+    return LEFT + BitmapFontRenderer::measure_text("LVL", TEXT_SCALE) + GAP_AFTER_LABEL;
+}
+
 } // namespace
 
-ProgressionHeaderWidget::ProgressionHeaderWidget(int level, double xp, double xp_max, int coins, QWidget *parent)
+ProgressionHeaderWidget::ProgressionHeaderWidget(int level, double xp, double xp_max, long long coins,
+                                                 QWidget *parent)
     : QWidget(parent), level_(level), xp_(xp), xp_max_(xp_max), coins_(coins),
       ui_sheet_(ui_elements::shared_ui_atlas())
 {
-    setMinimumWidth(MINIMUM_WIDTH);
+    setMinimumWidth(std::max(MINIMUM_WIDTH, coins_right_edge() + MARGIN_AFTER_COINS));
     setFixedHeight(HEIGHT);
+}
+
+int ProgressionHeaderWidget::coins_right_edge() const
+{
+    const int level_end = level_digits_x() + BitmapNumberRenderer::measure_number(level_, NUMBER_SCALE);
+    const int coins_width =
+        COIN_ICON_DRAWN_WIDTH + GAP_AFTER_COIN_ICON + BitmapNumberRenderer::measure_number(coins_, NUMBER_SCALE);
+    return std::max(COINS_RIGHT_EDGE, level_end + GAP_AFTER_LEVEL + coins_width);
 }
 
 void ProgressionHeaderWidget::paintEvent(QPaintEvent *)
@@ -47,10 +63,9 @@ void ProgressionHeaderWidget::paintEvent(QPaintEvent *)
     const BitmapNumberRenderer numbers(ui_sheet_);
 
     letters.draw_text(painter, LEFT, LEVEL_LINE_TOP, "LVL", TEXT_SCALE);
-    const int level_x = LEFT + letters.measure_text("LVL", TEXT_SCALE) + GAP_AFTER_LABEL;
-    numbers.draw_number(painter, level_x, LEVEL_DIGITS_TOP, level_, NUMBER_SCALE);
+    numbers.draw_number(painter, level_digits_x(), LEVEL_DIGITS_TOP, level_, NUMBER_SCALE);
 
-    const int coins_x = COINS_RIGHT_EDGE - numbers.measure_number(coins_, NUMBER_SCALE);
+    const int coins_x = coins_right_edge() - numbers.measure_number(coins_, NUMBER_SCALE);
     numbers.draw_number(painter, coins_x, LEVEL_DIGITS_TOP, coins_, NUMBER_SCALE);
     numbers.draw_icon(painter, coins_x - COIN_ICON_DRAWN_WIDTH - GAP_AFTER_COIN_ICON, COIN_ICON_TOP, "coin",
                       NUMBER_SCALE);

@@ -2,6 +2,7 @@
 
 #include "catalogue/config.h"
 #include "persistence/preferences.h"
+#include "start_at_login.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -19,7 +20,7 @@ constexpr char PET_NAME_KEY[] = "pet_name";
 constexpr char FREQUENCY_KEY[] = "activity_frequency";
 constexpr char SPEED_KEY[] = "animation_speed";
 constexpr char PARTICLES_KEY[] = "enable_particles";
-constexpr char AUTO_START_KEY[] = "auto_start";
+constexpr char CLIMB_KEY[] = "climb_on_windows";
 
 constexpr int MIN_DIALOG_WIDTH = 450;
 constexpr int MIN_FREQUENCY = 1;
@@ -201,11 +202,16 @@ QWidget *SettingsDialog::build_behavior_group()
                                      stored_whole(prefs, SPEED_KEY, config::DEFAULT_ANIMATION_SPEED));
     speed_label = value_label("speed_label");
 
+    climb_check = new QCheckBox("Pets climb on windows");
+    climb_check->setObjectName("climb_check");
+    climb_check->setChecked(json_value::boolean(prefs, CLIMB_KEY, true));
+
     auto *rows = new QVBoxLayout;
     rows->addLayout(slider_row("Activity Frequency:", freq_slider, freq_label,
                                [](int value) { return QString::number(value); }));
     rows->addLayout(slider_row("Animation Speed:", speed_slider, speed_label,
                                [](int value) { return QString("%1ms").arg(value); }));
+    rows->addWidget(climb_check);
     return group_with("Behavior", rows);
 }
 
@@ -222,9 +228,9 @@ QWidget *SettingsDialog::build_display_group()
 
 QWidget *SettingsDialog::build_system_group()
 {
-    auto_start_check = new QCheckBox("Start with Windows (requires restart)");
+    auto_start_check = new QCheckBox("Start when I log in");
     auto_start_check->setObjectName("auto_start_check");
-    auto_start_check->setChecked(json_value::boolean(prefs, AUTO_START_KEY, false));
+    auto_start_check->setChecked(json_value::boolean(prefs, start_at_login::PREFERENCE_KEY, false));
 
     auto *layout = new QVBoxLayout;
     layout->addWidget(auto_start_check);
@@ -254,8 +260,10 @@ void SettingsDialog::save_settings()
     record[FREQUENCY_KEY] = freq_slider->value();
     record[SPEED_KEY] = speed_slider->value();
     record[PARTICLES_KEY] = enable_particles_check->isChecked();
-    record[AUTO_START_KEY] = auto_start_check->isChecked();
+    record[start_at_login::PREFERENCE_KEY] = auto_start_check->isChecked();
+    record[CLIMB_KEY] = climb_check->isChecked();
     preferences::save_preferences(record);
+    start_at_login::apply(auto_start_check->isChecked());
 
     config::ANIMATION_SPEED = speed_slider->value();
     accept();

@@ -1,5 +1,6 @@
 // The modal dialog in which the user names the pet and edits the few stored
-// preferences; Save writes them into "preferences.json", Cancel writes nothing.
+// preferences; Save writes them into "preferences.json" and registers or
+// removes the program's start at login, Cancel changes nothing.
 #pragma once
 
 #include "persistence/json_file.h"
@@ -35,6 +36,7 @@ private:
     QLabel *freq_label = nullptr;
     QSlider *speed_slider = nullptr;
     QLabel *speed_label = nullptr;
+    QCheckBox *climb_check = nullptr;
     QCheckBox *enable_particles_check = nullptr;
     QCheckBox *auto_start_check = nullptr;
 };

@@ -11,10 +11,11 @@ from desktop import end_process, start_process
 from polling import wait_until
 
 # Variables of the caller's session that would change what the program does:
-# a picture pack, debug output, another platform, a D-Bus tray.
+# a picture pack, debug output, another platform, a D-Bus tray, the caller's
+# own config folder (where starting at login is registered).
 SESSION_VARIABLES = ("PIPPALOO_RESOURCES", "PIPPALOO_DEBUG", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY",
                      "DBUS_SESSION_BUS_ADDRESS", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                     "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING")
+                     "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "XDG_CONFIG_HOME")
 
 
 class OutputLog:

@@ -1,10 +1,12 @@
 // The themed menu and its rows: sizes, where icons, text and prices land, the
-// pressed look, locked rows that cannot be bought, and choosing rows.
+// pressed and highlighted looks, locked rows that cannot be bought, and
+// choosing rows with the mouse and the keyboard.
 #include "ui/custom_menu.h"
 #include "ui_fixture_atlas.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using Runs = std::vector<std::pair<int, int>>;
@@ -259,6 +261,37 @@ TEST_F(WithFixtureAtlas, XpBarIsFullWithoutTargetEmptyAtZeroAndNeverOverruns)
     }
 }
 
+TEST_F(WithFixtureAtlas, HeaderShowsCoinCountsBeyondTheIntRangeAndMakesRoomForLongOnes)
+{
+    const auto digits_from = [](int x, int count) {
+        Runs runs{{47, 56}}; // the level, 3
+        for (int i = 0; i < count; ++i)
+            runs.emplace_back(x + 12 * i, x + 12 * i + 9);
+        return runs;
+    };
+    const struct {
+        const char *name;
+        long long coins;
+        int width;
+        Runs digits;
+        int coin_icon_x;
+    } cases[] = {
+        // Ten digits end where the spend of three coins would: no minus sign.
+        {"three thousand million", 3'000'000'000LL, 280, digits_from(130, 10), 115},
+        // The largest count the stores keep: the header widens rather than
+        // draw the count over the level.
+        {"a thousand million million", 1'000'000'000'000'000LL, 308, digits_from(86, 16), 71},
+    };
+    for (const auto &c : cases) {
+        ProgressionHeaderWidget header(3, 30, 100, c.coins);
+        EXPECT_EQ(header.minimumWidth(), c.width) << c.name;
+        const QImage image = render(header);
+        EXPECT_EQ(ui_fixture::runs(image, 6, ui_fixture::DIGIT), c.digits) << c.name;
+        EXPECT_EQ(ui_fixture::runs(image, 7, ui_fixture::COIN), (Runs{{c.coin_icon_x, c.coin_icon_x + 12}}))
+            << c.name;
+    }
+}
+
 TEST_F(WithFixtureAtlas, MenuWithHeaderStretchesEveryRowToTheHeaderWidth)
 {
     CustomMenu menu;
@@ -336,6 +369,160 @@ TEST_F(WithFixtureAtlas, ChoosingARowRunsItsCallbackByTheMenusRules)
     EXPECT_FALSE(click(unaffordable)) << "a disabled row keeps the menu open";
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(fed, 1);
+}
+
+// A menu as the pet shows it: a header, ordinary rows, a row that opens a
+// submenu, and locked rows that can and cannot be bought.
+class KeyboardMenu : public WithFixtureAtlas {
+protected:
+    KeyboardMenu()
+    {
+        menu.addProgressionHeader(3, 30, 100, 120);
+        menu.addCustomSeparator();
+        feed = menu.addCustomAction("Feed Pet", [this] { chosen << "Feed Pet"; });
+        menu.addCustomSeparator();
+        switch_pet = menu.addSubmenuAction("Switch Pet", [this] { chosen << "Switch Pet"; });
+        blue_jay = new LockedPetAction("Blue Jay", 2, 100, true, &menu);
+        crow = new LockedPetAction("Crow", 9, 900, false, &menu);
+        menu.addAction(blue_jay);
+        menu.addAction(crow);
+        QObject::connect(blue_jay, &QAction::triggered, [this] { chosen << "Blue Jay"; });
+        close_pet = menu.addCustomAction("Close This Pet", [this] { chosen << "Close This Pet"; });
+        menu.popup(QPoint(50, 50));
+    }
+    ~KeyboardMenu() override { menu.hide(); }
+
+    void press(Qt::Key key) { QTest::keyClick(&menu, key); }
+
+    // The row's grey level inside its button, as the menu shows it now.
+    static int look(QAction *row)
+    {
+        QWidget *widget = static_cast<QWidgetAction *>(row)->defaultWidget();
+        return brightness(render(*widget, widget->size()), 5, 5);
+    }
+
+    // The pointer moves onto the row with no button held: the row is what it
+    // reaches first, as on screen.
+    void hover(QAction *row)
+    {
+        QWidget *widget = static_cast<QWidgetAction *>(row)->defaultWidget();
+        const QPoint inside = widget->rect().center();
+        QMouseEvent move(QEvent::MouseMove, inside, widget->mapToGlobal(inside), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+
+    CustomMenu menu;
+    QStringList chosen;
+    QAction *feed, *switch_pet, *blue_jay, *crow, *close_pet;
+};
+
+TEST_F(KeyboardMenu, UpAndDownWalkTheChoosableRowsAndWrapAround)
+{
+    EXPECT_EQ(menu.activeAction(), nullptr);
+    const struct {
+        Qt::Key key;
+        QAction *highlighted;
+    } steps[] = {
+        {Qt::Key_Down, feed},                                 // the header and separators are passed over
+        {Qt::Key_Down, switch_pet}, {Qt::Key_Down, blue_jay}, // locked, but it can be bought
+        {Qt::Key_Down, close_pet},                            // the crow cannot be bought yet
+        {Qt::Key_Down, feed},                                 // round to the top
+        {Qt::Key_Up, close_pet},                              // and back round to the bottom
+        {Qt::Key_Up, blue_jay},     {Qt::Key_Tab, close_pet}, {Qt::Key_Backtab, blue_jay},
+    };
+    for (const auto &step : steps) {
+        press(step.key);
+        EXPECT_EQ(menu.activeAction(), step.highlighted) << QKeySequence(step.key).toString().toStdString();
+    }
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(chosen.isEmpty());
+}
+
+TEST_F(KeyboardMenu, UpFromNothingHighlightedStartsAtTheBottom)
+{
+    press(Qt::Key_Up);
+    EXPECT_EQ(menu.activeAction(), close_pet);
+}
+
+TEST_F(KeyboardMenu, TheHighlightedRowIsLighterAndThePointerAndKeysShareIt)
+{
+    const int resting = look(feed);
+    press(Qt::Key_Down);
+    EXPECT_GT(look(feed), resting) << "the highlighted row lights up";
+    EXPECT_EQ(look(switch_pet), resting);
+
+    hover(blue_jay);
+    EXPECT_EQ(menu.activeAction(), blue_jay);
+    EXPECT_EQ(look(feed), resting) << "one highlight only";
+    const int locked_resting = look(crow);
+    EXPECT_GT(look(blue_jay), locked_resting);
+
+    press(Qt::Key_Down); // goes on from the row under the pointer
+    EXPECT_EQ(menu.activeAction(), close_pet);
+    EXPECT_GT(look(close_pet), resting);
+
+    // Held down, the highlighted row shows the pressed button, darker than at rest.
+    QWidget *row = static_cast<QWidgetAction *>(close_pet)->defaultWidget();
+    send_mouse(*row, QEvent::MouseButtonPress);
+    EXPECT_LT(look(close_pet), resting);
+}
+
+TEST_F(KeyboardMenu, EnterReturnAndSpaceChooseTheHighlightedRowAndCloseTheMenu)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        chosen.clear();
+        menu.popup(QPoint(50, 50));
+        press(key);
+        EXPECT_TRUE(menu.isVisible()) << "nothing highlighted: nothing chosen";
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(key);
+        EXPECT_FALSE(menu.isVisible());
+        EXPECT_EQ(chosen, QStringList{"Blue Jay"});
+    }
+}
+
+TEST_F(KeyboardMenu, RightOpensOnlyASubmenuRow)
+{
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    EXPECT_TRUE(menu.isVisible()) << "Feed Pet opens no submenu";
+    EXPECT_TRUE(chosen.isEmpty());
+
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(chosen, QStringList{"Switch Pet"});
+    EXPECT_FALSE(menu.went_back());
+}
+
+TEST_F(KeyboardMenu, LeftClosesAsAStepBackAndEscapeClosesPlainly)
+{
+    press(Qt::Key_Down);
+    press(Qt::Key_Left);
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_TRUE(menu.went_back());
+    EXPECT_TRUE(chosen.isEmpty());
+
+    menu.popup(QPoint(50, 50));
+    EXPECT_FALSE(menu.went_back()) << "a new showing starts afresh";
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_FALSE(menu.went_back());
+    EXPECT_TRUE(chosen.isEmpty());
+}
+
+TEST_F(WithoutAtlas, AHighlightedRowIsALighterBarWithoutTheAtlas)
+{
+    CustomMenu menu;
+    QAction *row = menu.addCustomAction("Feed Pet");
+    menu.popup(QPoint(50, 50));
+    QTest::keyClick(&menu, Qt::Key_Down);
+    QWidget *widget = static_cast<QWidgetAction *>(row)->defaultWidget();
+    EXPECT_EQ(render(*widget, widget->size()).pixelColor(40, 16), QColor(205, 185, 195));
+    menu.hide();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "catalogue/config.h"
 #include "persistence/preferences.h"
+#include "recording_autostart.h"
 #include "support/data_folder.h"
 
 #include <QCheckBox>
@@ -23,6 +24,8 @@ protected:
         config::ANIMATION_SPEED = config::DEFAULT_ANIMATION_SPEED;
     }
     void TearDown() override { config::ANIMATION_SPEED = config::DEFAULT_ANIMATION_SPEED; }
+
+    ui_fakes::RecordingAutostart autostart;
 
     template <typename Control> static Control *control(const SettingsDialog &dialog, const char *name)
     {
@@ -70,6 +73,7 @@ TEST_F(SettingsDialogTest, WithoutAPreferencesFileEveryControlShowsItsDefault)
     EXPECT_EQ(control<QLabel>(dialog, "speed_label")->text(), "150ms");
     EXPECT_TRUE(control<QCheckBox>(dialog, "enable_particles_check")->isChecked());
     EXPECT_FALSE(control<QCheckBox>(dialog, "auto_start_check")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>(dialog, "climb_check")->isChecked());
 }
 
 TEST_F(SettingsDialogTest, GroupsAndCaptionsReadTopToBottom)
@@ -82,7 +86,10 @@ TEST_F(SettingsDialogTest, GroupsAndCaptionsReadTopToBottom)
     EXPECT_EQ(groups, QStringList({"Pet Name", "Behavior", "Display", "System"}));
     EXPECT_EQ(control<QCheckBox>(dialog, "enable_particles_check")->text(),
               "Enable particle effects (hearts, etc.)");
-    EXPECT_EQ(control<QCheckBox>(dialog, "auto_start_check")->text(), "Start with Windows (requires restart)");
+    EXPECT_EQ(control<QCheckBox>(dialog, "auto_start_check")->text(), "Start when I log in");
+    auto *climb = control<QCheckBox>(dialog, "climb_check");
+    EXPECT_EQ(climb->text(), "Pets climb on windows");
+    EXPECT_EQ(qobject_cast<QGroupBox *>(climb->parentWidget())->title(), "Behavior");
     EXPECT_EQ(dialog.styleSheet(), SettingsDialog::STYLE_SHEET);
     EXPECT_TRUE(SettingsDialog::STYLE_SHEET.startsWith("QDialog { background-color: #daf0db;"));
 }
@@ -91,7 +98,7 @@ TEST_F(SettingsDialogTest, StoredValuesSeedTheControlsAndWrongTypesFallBack)
 {
     test_support::write_data_file("preferences.json",
                                   R"({"pet_name": "Biscuit", "activity_frequency": 8, "animation_speed": "fast",)"
-                                  R"( "enable_particles": false, "auto_start": true})");
+                                  R"( "enable_particles": false, "auto_start": true, "climb_on_windows": false})");
     SettingsDialog dialog;
 
     EXPECT_EQ(control<QLineEdit>(dialog, "name_input")->text(), "Biscuit");
@@ -99,6 +106,7 @@ TEST_F(SettingsDialogTest, StoredValuesSeedTheControlsAndWrongTypesFallBack)
     EXPECT_EQ(control<QSlider>(dialog, "speed_slider")->value(), 150);
     EXPECT_FALSE(control<QCheckBox>(dialog, "enable_particles_check")->isChecked());
     EXPECT_TRUE(control<QCheckBox>(dialog, "auto_start_check")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(dialog, "climb_check")->isChecked());
 }
 
 TEST_F(SettingsDialogTest, MovingTheSpeedSliderUpdatesItsLabelButStoresNothing)
@@ -113,7 +121,7 @@ TEST_F(SettingsDialogTest, MovingTheSpeedSliderUpdatesItsLabelButStoresNothing)
     EXPECT_EQ(config::ANIMATION_SPEED, 150);
 }
 
-TEST_F(SettingsDialogTest, SaveWritesTheFiveKeysOntoTheRecordStoredAtThatMoment)
+TEST_F(SettingsDialogTest, SaveWritesTheSixKeysOntoTheRecordStoredAtThatMoment)
 {
     test_support::write_data_file("preferences.json", R"({"last_pet": "cedar_waxwing", "show_stats": true})");
     SettingsDialog dialog;
@@ -136,7 +144,49 @@ TEST_F(SettingsDialogTest, SaveWritesTheFiveKeysOntoTheRecordStoredAtThatMoment)
     EXPECT_EQ(stored["animation_speed"], 220);
     EXPECT_EQ(stored["enable_particles"], false);
     EXPECT_EQ(stored["auto_start"], false);
+    EXPECT_EQ(stored["climb_on_windows"], true);
     EXPECT_EQ(config::ANIMATION_SPEED, 220);
+    // Keys that were missing follow the stored ones, the new switch last.
+    std::vector<std::string> keys;
+    for (const auto &member : stored.items())
+        keys.push_back(member.key());
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"last_pet", "show_stats", "pet_stats", "pet_name", "activity_frequency",
+                                        "animation_speed", "enable_particles", "auto_start", "climb_on_windows"}));
+}
+
+TEST_F(SettingsDialogTest, SaveRegistersOrRemovesStartingAtLoginAsTheBoxSays)
+{
+    const struct {
+        bool ticked;
+        const char *call;
+    } cases[] = {{true, "enable"}, {false, "disable"}};
+    for (const auto &c : cases) {
+        autostart.calls.clear();
+        SettingsDialog dialog;
+        control<QCheckBox>(dialog, "auto_start_check")->setChecked(c.ticked);
+
+        EXPECT_EQ(run_and_press(dialog, "Save"), QDialog::Accepted);
+
+        EXPECT_EQ(autostart.calls, QStringList{c.call});
+        EXPECT_EQ(preferences::load_preferences()["auto_start"], c.ticked);
+    }
+}
+
+TEST_F(SettingsDialogTest, ARegistrationThatFailsPrintsOneLineAndTheChoiceIsStillSaved)
+{
+    autostart.failure = "cannot write /x/pippaloo.desktop: Permission denied";
+    SettingsDialog dialog;
+    control<QCheckBox>(dialog, "auto_start_check")->setChecked(true);
+
+    testing::internal::CaptureStdout();
+    const int result = run_and_press(dialog, "Save");
+    const std::string output = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(output, "Could not change \"Start when I log in\": cannot write /x/pippaloo.desktop: Permission "
+                      "denied\n");
+    EXPECT_EQ(preferences::load_preferences()["auto_start"], true);
 }
 
 TEST_F(SettingsDialogTest, ClearingTheNameStoresAnEmptyName)
@@ -162,6 +212,7 @@ TEST_F(SettingsDialogTest, CancelAfterChangesStoresNothing)
 
     EXPECT_EQ(test_support::read_data_file("preferences.json"), before);
     EXPECT_EQ(config::ANIMATION_SPEED, 150);
+    EXPECT_TRUE(autostart.calls.isEmpty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "catalogue/config.h"
 #include "persistence/preferences.h"
+#include "recording_autostart.h"
 #include "support/data_folder.h"
 #include "ui/settings_dialog.h"
 
@@ -115,6 +116,7 @@ TEST_F(SystemTrayTest, OnlyADoubleClickTogglesThePet)
 
 TEST_F(SystemTrayTest, SettingsRowOpensTheDialogOverThePetAndItsSaveTakesEffect)
 {
+    ui_fakes::RecordingAutostart autostart;
     tray.create_tray_icon();
     QWidget *dialog_parent = nullptr;
     QTimer::singleShot(0, [&] {
