@@ -55,7 +55,7 @@ public:
     std::optional<Surface> get_nearest_surface(int x, int y, int max_distance = 300) const;
     std::optional<WindowInfo> get_window_containing_point(int x, int y) const;
 
-    std::vector<WindowInfo> windows;
+    std::vector<WindowInfo> windows; // topmost first, as the lister reports them
     std::vector<Surface> surfaces;
     std::vector<Perch> perches;
     int scan_counter = 0;
