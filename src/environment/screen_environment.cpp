@@ -10,8 +10,9 @@
 
 namespace {
 
-// Listing windows costs several window-system calls per window, so only
-// every 40th call (every 2 s at the behaviour tick) rescans.
+// Listing windows costs window-system calls for every window, so it happens
+// when the lister tells of a change, and otherwise only on every 40th call
+// (every 2 s at the behaviour tick), for listers that cannot tell.
 constexpr int SCAN_EVERY = 40;
 // The surface test runs on every tick; its lines are thinned out.
 constexpr int ON_SURFACE_LINE_EVERY = 20;
@@ -54,7 +55,10 @@ bool spans(const Surface &surface, int x)
 
 } // namespace
 
-ScreenEnvironment::ScreenEnvironment(const bool &debug_mode) : debug_mode_(debug_mode) {}
+ScreenEnvironment::ScreenEnvironment(const bool &debug_mode)
+    : debug_mode_(debug_mode), seen_change_count_(platform::window_lister().change_count())
+{
+}
 
 void ScreenEnvironment::debug_line(const QString &line) const
 {
@@ -66,8 +70,11 @@ void ScreenEnvironment::debug_line(const QString &line) const
 void ScreenEnvironment::scan_environment()
 {
     ++scan_counter;
-    if (scan_counter % SCAN_EVERY != 0)
+    const std::uint64_t change_count = platform::window_lister().change_count();
+    if (scan_counter % SCAN_EVERY != 0 && change_count == seen_change_count_)
         return;
+    // Taken before listing: a change during the listing brings another scan.
+    seen_change_count_ = change_count;
     scan_windows();
     detect_surfaces();
     detect_perches();
