@@ -14,9 +14,12 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 // Readable titles in failure messages.
 void PrintTo(const QString &text, std::ostream *out)
