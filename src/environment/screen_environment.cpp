@@ -1,8 +1,8 @@
 #include "screen_environment.h"
 
 #include "platform/output.h"
-
 #include "platform/seams.h"
+#include "windows_above.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,8 +10,9 @@
 
 namespace {
 
-// Listing windows costs several window-system calls per window, so only
-// every 40th call (every 2 s at the behaviour tick) rescans.
+// Listing windows costs window-system calls for every window, so it happens
+// when the lister tells of a change, and otherwise only on every 40th call
+// (every 2 s at the behaviour tick), for listers that cannot tell.
 constexpr int SCAN_EVERY = 40;
 // The surface test runs on every tick; its lines are thinned out.
 constexpr int ON_SURFACE_LINE_EVERY = 20;
@@ -54,7 +55,10 @@ bool spans(const Surface &surface, int x)
 
 } // namespace
 
-ScreenEnvironment::ScreenEnvironment(const bool &debug_mode) : debug_mode_(debug_mode) {}
+ScreenEnvironment::ScreenEnvironment(const bool &debug_mode)
+    : debug_mode_(debug_mode), seen_change_count_(platform::window_lister().change_count())
+{
+}
 
 void ScreenEnvironment::debug_line(const QString &line) const
 {
@@ -66,8 +70,11 @@ void ScreenEnvironment::debug_line(const QString &line) const
 void ScreenEnvironment::scan_environment()
 {
     ++scan_counter;
-    if (scan_counter % SCAN_EVERY != 0)
+    const std::uint64_t change_count = platform::window_lister().change_count();
+    if (scan_counter % SCAN_EVERY != 0 && change_count == seen_change_count_)
         return;
+    // Taken before listing: a change during the listing brings another scan.
+    seen_change_count_ = change_count;
     scan_windows();
     detect_surfaces();
     detect_perches();
@@ -96,25 +103,39 @@ void ScreenEnvironment::detect_surfaces()
     surfaces.push_back({QStringLiteral("ground"), 0, ground_y, screen.width(), GROUND_HEIGHT, std::nullopt});
     debug_line(QStringLiteral("🌍 Ground surface at y=%1").arg(ground_y));
 
-    for (const WindowInfo &window : windows) {
-        surfaces.push_back(
-            {QStringLiteral("window_top"), window.x, window.y, window.width, EDGE_SURFACE_HEIGHT, window});
-        surfaces.push_back({QStringLiteral("window_bottom"), window.x, window.y2 - EDGE_SURFACE_HEIGHT,
-                            window.width, EDGE_SURFACE_HEIGHT, window});
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const WindowInfo &window = windows[i];
+        const WindowsAbove above(windows, i);
+        // A window on top hides a stretch of an edge; what shows either side
+        // of it is a surface of its own.
+        const auto add_shown = [&](const QString &type, int edge_row, int surface_y) {
+            for (const Stretch &shown : above.uncovered(edge_row, {window.x, window.x2}))
+                surfaces.push_back(
+                    {type, shown.begin, surface_y, shown.end - shown.begin, EDGE_SURFACE_HEIGHT, window});
+        };
+        add_shown(QStringLiteral("window_top"), window.y, window.y);
+        add_shown(QStringLiteral("window_bottom"), window.y2 - 1, window.y2 - EDGE_SURFACE_HEIGHT);
     }
 }
 
 void ScreenEnvironment::detect_perches()
 {
     perches.clear();
-    for (const WindowInfo &window : windows) {
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const WindowInfo &window = windows[i];
+        const WindowsAbove above(windows, i);
+        // A perch counts where the window's own corner or edge pixel shows.
+        const auto add_shown = [&](const char *type, const char *side, int x, int y, int shown_x) {
+            if (!above.covers(shown_x, y))
+                perches.push_back({QLatin1String(type), x, y, window, QLatin1String(side)});
+        };
         const int right = window.x2 - PERCH_INSET;
-        perches.push_back({QStringLiteral("corner"), window.x, window.y, window, QStringLiteral("top-left")});
-        perches.push_back({QStringLiteral("corner"), right, window.y, window, QStringLiteral("top-right")});
+        add_shown("corner", "top-left", window.x, window.y, window.x);
+        add_shown("corner", "top-right", right, window.y, window.x2 - 1);
         if (window.height > EDGE_PERCH_MIN_HEIGHT) {
             const int third = window.y + window.height / 3;
-            perches.push_back({QStringLiteral("edge"), window.x, third, window, QStringLiteral("left")});
-            perches.push_back({QStringLiteral("edge"), right, third, window, QStringLiteral("right")});
+            add_shown("edge", "left", window.x, third, window.x);
+            add_shown("edge", "right", right, third, window.x2 - 1);
         }
     }
 }

@@ -1,6 +1,8 @@
-// A pet's picture of the other windows on the desktop: every 40th call it
-// lists the visible top-level windows and derives the surfaces a pet can
-// stand on and the perches a bird can land on.
+// A pet's picture of the other windows on the desktop: when the window
+// lister tells of a change, and on every 40th call in any case, it lists the
+// visible top-level windows and derives the surfaces a pet can stand on and
+// the perches a bird can land on, where they show from under the windows
+// above them.
 #pragma once
 
 #include <QString>
@@ -55,7 +57,7 @@ public:
     std::optional<Surface> get_nearest_surface(int x, int y, int max_distance = 300) const;
     std::optional<WindowInfo> get_window_containing_point(int x, int y) const;
 
-    std::vector<WindowInfo> windows;
+    std::vector<WindowInfo> windows; // topmost first, as the lister reports them
     std::vector<Surface> surfaces;
     std::vector<Perch> perches;
     int scan_counter = 0;
@@ -67,4 +69,5 @@ private:
     void debug_line(const QString &line) const;
 
     const bool &debug_mode_;
+    std::uint64_t seen_change_count_; // the lister's count when it last listed
 };

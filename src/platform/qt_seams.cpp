@@ -1,4 +1,5 @@
 // Production answers of the seams, from Qt and the operating system.
+#include "cached_window_lister.h"
 #include "seams.h"
 #include "window_lister_platform.h"
 
@@ -97,7 +98,9 @@ template <> Desktop *&seam_slot<Desktop>()
 }
 template <> WindowLister *&seam_slot<WindowLister>()
 {
-    static WindowLister *slot = &system_window_lister();
+    // Every pet's environment asks; one listing per tick serves them all.
+    static CachedWindowLister shared(system_window_lister());
+    static WindowLister *slot = &shared;
     return slot;
 }
 template <> Folders *&seam_slot<Folders>()

@@ -56,7 +56,15 @@ public:
     virtual ~WindowLister() = default;
     // False where the platform cannot list other programs' windows.
     virtual bool can_list_windows() const = 0;
+    // Topmost first: a window may be covered only by those listed before it.
     virtual std::vector<RawWindow> list_windows() const = 0;
+    // A count that grows whenever the desktop's windows may have changed
+    // (opened, closed, moved, restacked, minimized, another workspace shown),
+    // so a caller that remembers the value of its last listing knows when to
+    // list again. The program's own windows moving does not count. It never
+    // goes back; a lister that cannot tell stays at 0 and callers rely on
+    // listing now and then.
+    virtual std::uint64_t change_count() const { return 0; }
 };
 
 class Folders {

@@ -1,22 +1,12 @@
-// Where the platform offers no list of other programs' windows (X11 and
-// macOS as built here), the pets see only the ground.
+// Where the platform offers no list of other programs' windows (macOS as
+// built here), the pets see only the ground.
 #include "window_lister_platform.h"
 
 namespace platform {
-namespace {
-
-class NoWindowLister final : public WindowLister {
-public:
-    bool can_list_windows() const override { return false; }
-    std::vector<RawWindow> list_windows() const override { return {}; }
-};
-
-} // namespace
 
 WindowLister &system_window_lister()
 {
-    static NoWindowLister lister;
-    return lister;
+    return no_window_lister();
 }
 
 } // namespace platform

@@ -6,4 +6,8 @@
 
 namespace platform {
 WindowLister &system_window_lister();
-}
+
+// The answer where other programs' windows cannot be listed: the pets see
+// only the ground.
+WindowLister &no_window_lister();
+} // namespace platform

@@ -158,6 +158,40 @@ TEST_F(ScreenEnvironmentTest, RescansOnlyOnEvery40thCall)
     EXPECT_EQ(lister.calls, 2);
 }
 
+TEST_F(ScreenEnvironmentTest, RescansAtOnceWhenTheListerTellsOfAChange)
+{
+    lister.windows = {raw_window(SAMPLE_WINDOW)};
+    scan_times(5);
+    EXPECT_EQ(lister.calls, 0);
+
+    lister.changes = 1;
+    scan_times(1); // call 6
+    EXPECT_EQ(lister.calls, 1);
+    ASSERT_EQ(environment.windows.size(), 1u);
+
+    // Several changes between two calls bring one scan; none bring none
+    // until the every-40th-call scan.
+    lister.changes = 4;
+    scan_times(1); // call 7
+    EXPECT_EQ(lister.calls, 2);
+    scan_times(32); // calls 8 to 39
+    EXPECT_EQ(lister.calls, 2);
+    scan_times(1); // call 40
+    EXPECT_EQ(lister.calls, 3);
+}
+
+TEST(ScreenEnvironmentChanges, CountFromBeforeTheEnvironmentIsNoChange)
+{
+    fakes::FakeDesktop desktop;
+    fakes::FakeWindowLister lister;
+    lister.changes = 9;
+    bool debug_mode = false;
+    ScreenEnvironment environment(debug_mode);
+    for (int i = 0; i < SCAN_EVERY - 1; ++i)
+        environment.scan_environment();
+    EXPECT_EQ(lister.calls, 0);
+}
+
 TEST(ScreenEnvironmentWithoutListing, SeesOnlyTheGround)
 {
     // No FakeWindowLister: the platform this test runs on cannot list windows.

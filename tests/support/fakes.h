@@ -89,8 +89,10 @@ public:
         ++calls;
         return windows;
     }
+    std::uint64_t change_count() const override { return changes; }
 
-    std::vector<platform::RawWindow> windows;
+    std::vector<platform::RawWindow> windows; // topmost first
+    std::uint64_t changes = 0;                // a test moves it to tell of a change
     mutable int calls = 0;
 
 private:

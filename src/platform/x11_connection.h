@@ -1,0 +1,99 @@
+// What the X11 window lister reads from an X server, already decoded from
+// atoms and property formats. The real connection speaks xcb; tests script
+// one, so the listing rules run without a server.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace platform::x11 {
+
+using WindowId = std::uint32_t;
+
+// _NET_WM_DESKTOP of a window shown on every workspace.
+constexpr std::uint32_t ALL_DESKTOPS = 0xFFFFFFFF;
+
+struct Extents {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
+// The window types of the desktop specification; Unknown stands for any
+// other atom, which a reader passes over for the next one in the list.
+enum class WindowType {
+    Unknown,
+    Normal,
+    Dialog,
+    Utility,
+    Toolbar,
+    Splash,
+    Dock,
+    Desktop,
+    Menu,
+    DropdownMenu,
+    PopupMenu,
+    Tooltip,
+    Notification,
+    Combo,
+    Dnd,
+};
+
+// The lists the root window holds, each bottom to top where it has an order.
+struct RootState {
+    std::optional<std::vector<WindowId>> client_list_stacking; // absent: property not set
+    std::optional<std::vector<WindowId>> client_list;          // in order of mapping
+    std::vector<WindowId> root_children;                       // bottom to top
+    std::optional<std::uint32_t> current_desktop;
+};
+
+// Everything one reading found out about one window; absent members were not
+// set on it.
+struct ClientWindow {
+    WindowId id = 0;
+    WindowId frame = 0; // the child of the root that holds it: itself when not reparented
+    bool viewable = false;
+    bool override_redirect = false;
+    QRect client_rect;                        // inside its frame, in root coordinates
+    std::optional<Extents> frame_extents;     // _NET_FRAME_EXTENTS
+    std::optional<Extents> gtk_frame_extents; // _GTK_FRAME_EXTENTS
+    bool hidden = false;                      // _NET_WM_STATE_HIDDEN
+    std::vector<WindowType> types;            // _NET_WM_WINDOW_TYPE, in the order given
+    std::optional<std::uint32_t> desktop;     // _NET_WM_DESKTOP
+    std::optional<std::uint32_t> pid;         // _NET_WM_PID
+    std::optional<QString> net_wm_name;       // UTF-8
+    std::optional<QString> wm_name;
+};
+
+// A happening on the desktop, as the root window's event stream tells it.
+struct DesktopEvent {
+    enum class Kind {
+        WindowListChanged, // the client lists or the current workspace changed
+        Mapped,
+        Configured, // moved, resized or restacked
+        Unmapped,
+        Destroyed,
+    };
+    Kind kind = Kind::WindowListChanged;
+    WindowId window = 0;
+    bool override_redirect = false; // for Mapped
+};
+
+class Connection {
+public:
+    virtual ~Connection() = default;
+    // False once the server is gone; such a connection never comes back.
+    virtual bool is_alive() const = 0;
+    virtual RootState read_root() = 0;
+    // Reads the windows in one batch; a window that vanished while it was
+    // read is left out.
+    virtual std::vector<ClientWindow> read_windows(const std::vector<WindowId> &windows) = 0;
+    // The events that arrived since the last call, without waiting for more.
+    virtual std::vector<DesktopEvent> take_events() = 0;
+};
+
+} // namespace platform::x11

@@ -1,0 +1,180 @@
+#include "x11_window_lister.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace platform {
+namespace {
+
+using x11::ClientWindow;
+using x11::WindowId;
+using x11::WindowType;
+
+// Panels, the desktop background, menus, tool tips, pop-up notes and splash
+// screens are no windows a pet could sensibly stand on.
+bool is_excluded_type(const std::vector<WindowType> &types)
+{
+    // The list is in order of preference; the first type understood counts.
+    const auto known =
+        std::find_if(types.begin(), types.end(), [](WindowType t) { return t != WindowType::Unknown; });
+    if (known == types.end())
+        return false;
+    switch (*known) {
+    case WindowType::Dock:
+    case WindowType::Desktop:
+    case WindowType::Notification:
+    case WindowType::Tooltip:
+    case WindowType::Menu:
+    case WindowType::DropdownMenu:
+    case WindowType::PopupMenu:
+    case WindowType::Splash:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The client area grown by the window manager's decorations and shrunk by
+// the invisible shadow a client-decorated window draws around itself.
+QRect seen_rect(const ClientWindow &window)
+{
+    QRect rect = window.client_rect;
+    if (const auto &frame = window.frame_extents)
+        rect.adjust(-frame->left, -frame->top, frame->right, frame->bottom);
+    if (const auto &shadow = window.gtk_frame_extents)
+        rect.adjust(shadow->left, shadow->top, -shadow->right, -shadow->bottom);
+    return rect;
+}
+
+QString title_of(const ClientWindow &window)
+{
+    if (window.net_wm_name && !window.net_wm_name->isEmpty())
+        return *window.net_wm_name;
+    return window.wm_name.value_or(QString());
+}
+
+// The windows to read, in the order of the source they came from.
+const std::vector<WindowId> &candidates(const x11::RootState &root)
+{
+    if (root.client_list_stacking)
+        return *root.client_list_stacking;
+    if (root.client_list)
+        return *root.client_list;
+    return root.root_children; // no window manager that follows the desktop specification
+}
+
+// Topmost first. The stacking list and the root's children are bottom to
+// top; the plain client list is in order of mapping, so its windows take the
+// place of their frames among the root's children.
+void put_topmost_first(std::vector<ClientWindow> &windows, const x11::RootState &root)
+{
+    if (root.client_list_stacking || !root.client_list) {
+        std::reverse(windows.begin(), windows.end());
+        return;
+    }
+    std::unordered_map<WindowId, int> height;
+    for (std::size_t i = 0; i < root.root_children.size(); ++i)
+        height[root.root_children[i]] = int(i);
+    const auto height_of = [&height](const ClientWindow &window) {
+        const auto found = height.find(window.frame);
+        return found == height.end() ? -1 : found->second;
+    };
+    std::stable_sort(windows.begin(), windows.end(), [&height_of](const ClientWindow &a, const ClientWindow &b) {
+        return height_of(a) > height_of(b);
+    });
+}
+
+} // namespace
+
+X11WindowLister::X11WindowLister(Connect connect, std::uint32_t own_pid)
+    : connect_(std::move(connect)), own_pid_(own_pid)
+{
+}
+
+x11::Connection *X11WindowLister::live_connection() const
+{
+    if (connection_ && !connection_->is_alive())
+        drop_connection();
+    if (!connection_)
+        connection_ = connect_();
+    return connection_ && connection_->is_alive() ? connection_.get() : nullptr;
+}
+
+void X11WindowLister::drop_connection() const
+{
+    connection_.reset();
+    listed_.clear();
+    // What was listed may be gone with the server; callers look again.
+    ++changes_;
+}
+
+bool X11WindowLister::is_shown(const ClientWindow &window, std::optional<std::uint32_t> current_desktop) const
+{
+    if (!window.viewable || window.override_redirect || window.hidden)
+        return false;
+    if (window.pid == own_pid_)
+        return false;
+    if (window.desktop && current_desktop && *window.desktop != x11::ALL_DESKTOPS &&
+        *window.desktop != *current_desktop)
+        return false;
+    return !is_excluded_type(window.types);
+}
+
+std::vector<RawWindow> X11WindowLister::list_windows() const
+{
+    listed_.clear();
+    x11::Connection *connection = live_connection();
+    if (!connection)
+        return {};
+    const x11::RootState root = connection->read_root();
+    std::vector<ClientWindow> clients = connection->read_windows(candidates(root));
+    if (!connection->is_alive()) {
+        drop_connection();
+        return {};
+    }
+    put_topmost_first(clients, root);
+
+    std::vector<RawWindow> windows;
+    for (const ClientWindow &client : clients) {
+        if (!is_shown(client, root.current_desktop))
+            continue;
+        windows.push_back({client.id, true, seen_rect(client), title_of(client)});
+        listed_.insert(client.id);
+        listed_.insert(client.frame);
+    }
+    return windows;
+}
+
+bool X11WindowLister::matters(const x11::DesktopEvent &event) const
+{
+    using Kind = x11::DesktopEvent::Kind;
+    switch (event.kind) {
+    case Kind::WindowListChanged:
+        return true;
+    case Kind::Mapped:
+        // Override-redirect windows are menus, tool tips and our own pets.
+        return !event.override_redirect;
+    case Kind::Configured:
+    case Kind::Unmapped:
+    case Kind::Destroyed:
+        // Only windows the pets know of: the pets' own windows move all the time.
+        return listed_.count(event.window) > 0;
+    }
+    return false;
+}
+
+std::uint64_t X11WindowLister::change_count() const
+{
+    if (!connection_)
+        return changes_;
+    if (!connection_->is_alive()) {
+        drop_connection();
+        return changes_;
+    }
+    const std::vector<x11::DesktopEvent> events = connection_->take_events();
+    if (std::any_of(events.begin(), events.end(), [this](const x11::DesktopEvent &e) { return matters(e); }))
+        ++changes_;
+    return changes_;
+}
+
+} // namespace platform

@@ -1,0 +1,42 @@
+// The rules of listing windows on X11: which windows a person sees, the
+// rectangle they see of each, and which events mean the desktop changed.
+// The server is reached through an x11::Connection, opened when first needed
+// and opened again after it was lost.
+#pragma once
+
+#include "seams.h"
+#include "x11_connection.h"
+
+#include <functional>
+#include <memory>
+#include <unordered_set>
+
+namespace platform {
+
+class X11WindowLister final : public WindowLister {
+public:
+    // `connect` answers null when no server can be reached; `own_pid` marks
+    // the windows of this process, which are never listed.
+    using Connect = std::function<std::unique_ptr<x11::Connection>()>;
+    X11WindowLister(Connect connect, std::uint32_t own_pid);
+
+    bool can_list_windows() const override { return true; }
+    std::vector<RawWindow> list_windows() const override;
+    std::uint64_t change_count() const override;
+
+private:
+    x11::Connection *live_connection() const;
+    void drop_connection() const;
+    bool is_shown(const x11::ClientWindow &window, std::optional<std::uint32_t> current_desktop) const;
+    bool matters(const x11::DesktopEvent &event) const;
+
+    Connect connect_;
+    std::uint32_t own_pid_;
+    // The seam lists from const code; what it remembers between calls is
+    // bookkeeping of the listing, not state a caller sees.
+    mutable std::unique_ptr<x11::Connection> connection_;
+    mutable std::unordered_set<x11::WindowId> listed_; // last listing's windows and their frames
+    mutable std::uint64_t changes_ = 0;
+};
+
+} // namespace platform

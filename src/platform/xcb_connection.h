@@ -1,0 +1,15 @@
+// The X11 window lister's own connection to the X server that DISPLAY
+// names, in plain xcb: it reads the windows in batches and listens to the
+// root window for changes. Built on Linux only.
+#pragma once
+
+#include "x11_connection.h"
+
+#include <memory>
+
+namespace platform {
+
+// Null when no X server answers.
+std::unique_ptr<x11::Connection> open_xcb_connection();
+
+} // namespace platform

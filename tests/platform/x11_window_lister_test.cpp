@@ -1,0 +1,342 @@
+// The X11 lister's rules against a scripted server: which windows count,
+// the rectangle a person sees, the order, and which events are changes.
+#include "platform/x11_window_lister.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace {
+
+using platform::RawWindow;
+using platform::X11WindowLister;
+using platform::x11::ClientWindow;
+using platform::x11::DesktopEvent;
+using platform::x11::Extents;
+using platform::x11::WindowId;
+using platform::x11::WindowType;
+using Kind = DesktopEvent::Kind;
+
+constexpr std::uint32_t OWN_PID = 4242;
+constexpr std::uint32_t OTHER_PID = 77;
+
+// What the server holds. A connection to it breaks for good when the server
+// goes down, as a real one does.
+struct FakeServer {
+    platform::x11::RootState root;
+    std::map<WindowId, ClientWindow> windows;
+    std::vector<WindowId> vanishing; // closed between the list and the reading
+    std::vector<DesktopEvent> events;
+    bool up = true;
+    bool drops_while_reading = false;
+    int connections = 0;
+    int generation = 0;
+};
+
+class FakeConnection final : public platform::x11::Connection {
+public:
+    explicit FakeConnection(FakeServer &server) : server_(server), generation_(server.generation) {}
+    bool is_alive() const override { return server_.up && generation_ == server_.generation; }
+    platform::x11::RootState read_root() override { return server_.root; }
+    std::vector<ClientWindow> read_windows(const std::vector<WindowId> &ids) override
+    {
+        if (server_.drops_while_reading)
+            server_.up = false;
+        std::vector<ClientWindow> found;
+        for (const WindowId id : ids) {
+            const auto window = server_.windows.find(id);
+            const bool vanished =
+                std::find(server_.vanishing.begin(), server_.vanishing.end(), id) != server_.vanishing.end();
+            if (window != server_.windows.end() && !vanished)
+                found.push_back(window->second);
+        }
+        return found;
+    }
+    std::vector<DesktopEvent> take_events() override { return std::exchange(server_.events, {}); }
+
+private:
+    FakeServer &server_;
+    int generation_;
+};
+
+// A plain client of another program on the current workspace, in a frame of
+// its own, not yet decorated.
+ClientWindow client(WindowId id, QRect rect = QRect(100, 100, 400, 300))
+{
+    ClientWindow window;
+    window.id = id;
+    window.frame = id + 1000;
+    window.viewable = true;
+    window.client_rect = rect;
+    window.types = {WindowType::Normal};
+    window.desktop = 0;
+    window.pid = OTHER_PID;
+    window.net_wm_name = QStringLiteral("Editor");
+    return window;
+}
+
+class X11WindowListerTest : public testing::Test {
+protected:
+    void serve(std::vector<ClientWindow> bottom_to_top)
+    {
+        server.root.client_list_stacking.emplace();
+        for (ClientWindow &window : bottom_to_top) {
+            server.root.client_list_stacking->push_back(window.id);
+            server.windows[window.id] = std::move(window);
+        }
+    }
+    std::vector<WindowId> listed_ids() const
+    {
+        std::vector<WindowId> ids;
+        for (const RawWindow &window : lister.list_windows())
+            ids.push_back(WindowId(window.handle));
+        return ids;
+    }
+
+    FakeServer server;
+    X11WindowLister lister{[this]() -> std::unique_ptr<platform::x11::Connection> {
+                               if (!server.up)
+                                   return nullptr;
+                               ++server.connections;
+                               return std::make_unique<FakeConnection>(server);
+                           },
+                           OWN_PID};
+};
+
+TEST_F(X11WindowListerTest, LeavesOutWindowsAPersonDoesNotSeeOrThatAreOurs)
+{
+    struct Row {
+        const char *name;
+        void (*change)(ClientWindow &);
+        bool listed;
+    };
+    const std::vector<Row> rows = {
+        {"a plain client", [](ClientWindow &) {}, true},
+        {"not viewable", [](ClientWindow &w) { w.viewable = false; }, false},
+        {"override-redirect", [](ClientWindow &w) { w.override_redirect = true; }, false},
+        {"minimized", [](ClientWindow &w) { w.hidden = true; }, false},
+        {"on another workspace", [](ClientWindow &w) { w.desktop = 2; }, false},
+        {"on every workspace", [](ClientWindow &w) { w.desktop = platform::x11::ALL_DESKTOPS; }, true},
+        {"with no workspace said", [](ClientWindow &w) { w.desktop.reset(); }, true},
+        {"of this process", [](ClientWindow &w) { w.pid = OWN_PID; }, false},
+        {"of no known process", [](ClientWindow &w) { w.pid.reset(); }, true},
+        {"a dialog", [](ClientWindow &w) { w.types = {WindowType::Dialog}; }, true},
+        {"with no type", [](ClientWindow &w) { w.types.clear(); }, true},
+        {"a dock", [](ClientWindow &w) { w.types = {WindowType::Dock}; }, false},
+        {"the desktop", [](ClientWindow &w) { w.types = {WindowType::Desktop}; }, false},
+        {"a notification", [](ClientWindow &w) { w.types = {WindowType::Notification}; }, false},
+        {"a tool tip", [](ClientWindow &w) { w.types = {WindowType::Tooltip}; }, false},
+        {"a torn-off menu", [](ClientWindow &w) { w.types = {WindowType::Menu}; }, false},
+        {"a drop-down menu", [](ClientWindow &w) { w.types = {WindowType::DropdownMenu}; }, false},
+        {"a pop-up menu", [](ClientWindow &w) { w.types = {WindowType::PopupMenu}; }, false},
+        {"a splash screen", [](ClientWindow &w) { w.types = {WindowType::Splash}; }, false},
+        // The first type understood decides; unknown ones are passed over.
+        {"an unknown type, then dock",
+         [](ClientWindow &w) {
+             w.types = {WindowType::Unknown, WindowType::Dock};
+         },
+         false},
+        {"normal, then dock",
+         [](ClientWindow &w) {
+             w.types = {WindowType::Normal, WindowType::Dock};
+         },
+         true},
+    };
+    server.root.current_desktop = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ClientWindow window = client(7);
+        row.change(window);
+        serve({window});
+        EXPECT_EQ(listed_ids(), row.listed ? std::vector<WindowId>{7} : std::vector<WindowId>{});
+    }
+}
+
+TEST_F(X11WindowListerTest, AnyWorkspaceCountsWhenTheCurrentOneIsUnknown)
+{
+    server.root.current_desktop.reset();
+    ClientWindow window = client(7);
+    window.desktop = 3;
+    serve({window});
+    EXPECT_EQ(listed_ids(), std::vector<WindowId>{7});
+}
+
+TEST_F(X11WindowListerTest, RectangleIsTheFrameAPersonSees)
+{
+    struct Row {
+        const char *name;
+        std::optional<Extents> frame, shadow;
+        QRect seen;
+    };
+    // The client area: (100, 100) to (500, 400).
+    const std::vector<Row> rows = {
+        {"undecorated", std::nullopt, std::nullopt, QRect(100, 100, 400, 300)},
+        {"a title bar and borders", Extents{2, 3, 24, 4}, std::nullopt, QRect(98, 76, 405, 328)},
+        {"a shadow drawn by the client", std::nullopt, Extents{10, 12, 8, 14}, QRect(110, 108, 378, 278)},
+        {"both", Extents{1, 1, 1, 1}, Extents{10, 10, 10, 10}, QRect(109, 109, 382, 282)},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ClientWindow window = client(7);
+        window.frame_extents = row.frame;
+        window.gtk_frame_extents = row.shadow;
+        serve({window});
+        const std::vector<RawWindow> listed = lister.list_windows();
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].rect, row.seen);
+        EXPECT_TRUE(listed[0].visible);
+        EXPECT_EQ(listed[0].handle, 7u);
+    }
+}
+
+TEST_F(X11WindowListerTest, TitleFromTheUtf8NameElseTheOldOne)
+{
+    struct Row {
+        const char *name;
+        std::optional<QString> net_wm_name, wm_name;
+        QString title;
+    };
+    const std::vector<Row> rows = {
+        {"both", QStringLiteral("Café — notes"), QStringLiteral("Cafe"), QStringLiteral("Café — notes")},
+        {"only the old name", std::nullopt, QStringLiteral("xlogo"), QStringLiteral("xlogo")},
+        {"an empty UTF-8 name", QString(), QStringLiteral("xlogo"), QStringLiteral("xlogo")},
+        {"none", std::nullopt, std::nullopt, QString()},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ClientWindow window = client(7);
+        window.net_wm_name = row.net_wm_name;
+        window.wm_name = row.wm_name;
+        serve({window});
+        EXPECT_EQ(lister.list_windows().at(0).title, row.title);
+    }
+}
+
+TEST_F(X11WindowListerTest, TopmostFirstFromEachSourceOfTheList)
+{
+    // Window 3 is on top, then 1, then 2; their frames are stacked so among
+    // the root's children too.
+    for (const WindowId id : {1u, 2u, 3u})
+        server.windows[id] = client(id);
+    server.root.root_children = {2, 1002, 5000, 1, 1001, 3, 1003};
+    const std::vector<WindowId> stacking = {2, 1, 3};
+
+    // The stacking list is bottom to top.
+    server.root.client_list_stacking = stacking;
+    server.root.client_list = std::vector<WindowId>{1, 2, 3};
+    EXPECT_EQ(listed_ids(), (std::vector<WindowId>{3, 1, 2}));
+
+    // The plain list is in order of mapping: its windows take their frames'
+    // places among the root's children.
+    server.root.client_list_stacking.reset();
+    EXPECT_EQ(listed_ids(), (std::vector<WindowId>{3, 1, 2}));
+
+    // No window manager: the root's children themselves, bottom to top,
+    // where only 1, 2 and 3 are clients that can be read.
+    server.root.client_list.reset();
+    server.root.root_children = {2, 1, 3};
+    EXPECT_EQ(listed_ids(), (std::vector<WindowId>{3, 1, 2}));
+
+    // An empty stacking list is an empty desktop, not a missing one.
+    server.root.client_list_stacking = std::vector<WindowId>{};
+    EXPECT_TRUE(listed_ids().empty());
+}
+
+TEST_F(X11WindowListerTest, AWindowClosedWhileItIsReadIsLeftOutQuietly)
+{
+    serve({client(1), client(2), client(3)});
+    server.vanishing = {2};
+    EXPECT_EQ(listed_ids(), (std::vector<WindowId>{3, 1}));
+}
+
+TEST_F(X11WindowListerTest, NoServerGivesAnEmptyListAndALostOneIsFoundAgain)
+{
+    serve({client(1)});
+    server.up = false;
+    EXPECT_TRUE(lister.list_windows().empty());
+    EXPECT_EQ(lister.change_count(), 0u);
+
+    server.up = true;
+    EXPECT_EQ(listed_ids(), std::vector<WindowId>{1});
+    EXPECT_EQ(server.connections, 1);
+
+    // The server goes away while the windows are read.
+    server.drops_while_reading = true;
+    EXPECT_TRUE(lister.list_windows().empty());
+    EXPECT_EQ(lister.change_count(), 1u); // what was listed may be gone: look again
+
+    // A new server on the same display: a new connection.
+    server.drops_while_reading = false;
+    server.up = true;
+    ++server.generation;
+    EXPECT_EQ(listed_ids(), std::vector<WindowId>{1});
+    EXPECT_EQ(server.connections, 2);
+}
+
+TEST_F(X11WindowListerTest, ALostConnectionIsAChangeOnce)
+{
+    serve({client(1)});
+    listed_ids();
+    server.up = false;
+    EXPECT_EQ(lister.change_count(), 1u);
+    EXPECT_EQ(lister.change_count(), 1u);
+}
+
+TEST_F(X11WindowListerTest, CountsOnlyChangesOfWhatPetsCanSee)
+{
+    // Window 1 in frame 1001 is listed; 50 is a pet of this process; 60 is
+    // a window nobody listed.
+    ClientWindow own = client(50);
+    own.pid = OWN_PID;
+    serve({client(1), own});
+    ASSERT_EQ(listed_ids(), std::vector<WindowId>{1});
+    ASSERT_EQ(lister.change_count(), 0u);
+
+    struct Row {
+        const char *name;
+        DesktopEvent event;
+        bool change;
+    };
+    const std::vector<Row> rows = {
+        {"the client lists or the workspace", {Kind::WindowListChanged, 0, false}, true},
+        {"a listed window's frame moved", {Kind::Configured, 1001, false}, true},
+        {"a listed window moved", {Kind::Configured, 1, false}, true},
+        {"a listed window's frame unmapped", {Kind::Unmapped, 1001, false}, true},
+        {"a listed window destroyed", {Kind::Destroyed, 1, false}, true},
+        {"a new window mapped", {Kind::Mapped, 70, false}, true},
+        {"a menu or a pet mapped", {Kind::Mapped, 71, true}, false},
+        {"our own window moved", {Kind::Configured, 50, false}, false},
+        {"our own window's frame moved", {Kind::Configured, 1050, false}, false},
+        {"an unlisted window unmapped", {Kind::Unmapped, 60, false}, false},
+        {"an unlisted window destroyed", {Kind::Destroyed, 60, false}, false},
+    };
+    std::uint64_t count = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        server.events = {row.event};
+        const std::uint64_t now = lister.change_count();
+        EXPECT_EQ(now, row.change ? count + 1 : count);
+        count = now;
+    }
+
+    // Many changes between two questions move the count once.
+    server.events = {{Kind::Configured, 1001, false}, {Kind::Configured, 1001, false}};
+    EXPECT_EQ(lister.change_count(), count + 1);
+}
+
+TEST_F(X11WindowListerTest, WindowsNoLongerListedAreForgotten)
+{
+    serve({client(1)});
+    listed_ids();
+    serve({client(2)});
+    listed_ids();
+
+    server.events = {{Kind::Configured, 1001, false}};
+    EXPECT_EQ(lister.change_count(), 0u);
+    server.events = {{Kind::Configured, 1002, false}};
+    EXPECT_EQ(lister.change_count(), 1u);
+}
+
+} // namespace
