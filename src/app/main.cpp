@@ -7,6 +7,7 @@
 #include "persistence/progression.h"
 #include "platform/output.h"
 #include "platform/termination_signals.h"
+#include "ui/start_at_login.h"
 #include "ui/system_tray.h"
 
 #include <QApplication>
@@ -128,6 +129,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName("Pippaloo");
     platform::quit_on_termination_signals();
     follow_screen_changes(app);
+    start_at_login::refresh();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
         for (Pippaloo *pet : ACTIVE_PETS)
             pet->save_state();

@@ -69,15 +69,22 @@ CustomMenu *Pippaloo::new_menu()
     return create_themed_menu(this, MENU_THEME);
 }
 
-void Pippaloo::run_menu(CustomMenu *menu, const QPoint &position)
+void Pippaloo::run_menu(CustomMenu *menu, const QPoint &position, const std::function<void()> &back)
 {
     // A chosen row runs only after its menu has closed, so a submenu opened
     // from it replaces its parent instead of stacking on it.
     pending_menu_choice_ = nullptr;
     menu->exec(position);
+    // The next menu opens where the pointer chose this one's row, or, when
+    // the keys chose it, where this one was.
+    const QPoint pointer = platform::desktop().cursor_pos();
+    next_menu_position_ = menu->geometry().contains(pointer) ? pointer : menu->pos();
+    const bool went_back = menu->went_back();
     delete menu;
     if (auto choice = std::exchange(pending_menu_choice_, nullptr))
         choice();
+    else if (went_back && back)
+        back();
 }
 
 std::function<void()> Pippaloo::after_menu(std::function<void()> action)
@@ -96,96 +103,110 @@ void Pippaloo::show_context_menu(const QPoint &global_position)
     menu->addCustomSeparator();
     menu->addCustomAction("🍖 Feed Pet", after_menu([this] { feed_pet(); }));
     menu->addCustomSeparator();
-    menu->addCustomAction("Spawn Item", after_menu([this] { show_items_menu(); }));
+    menu->addSubmenuAction("Spawn Item", after_menu([this] { show_items_menu(); }));
     menu->addCustomSeparator();
-    menu->addCustomAction("Switch Pet", after_menu([this] { show_pet_menu(); }));
+    menu->addSubmenuAction("Switch Pet", after_menu([this] { show_pet_menu(); }));
     menu->addCustomSeparator();
     menu->addCustomAction("➕ Spawn Another Pet", after_menu([this] { spawn_companion_pet(); }), "plus");
     menu->addCustomAction("⚙️ Settings", after_menu([this] { show_settings(); }), "settings");
     menu->addCustomSeparator();
     menu->addCustomAction("❌ Close This Pet", after_menu([this] { close_application(); }), "x");
+    main_menu_position_ = global_position;
     run_menu(menu, global_position);
 }
 
-void Pippaloo::run_submenu(const std::function<void(CustomMenu *)> &fill)
+void Pippaloo::run_submenu(const std::function<void(CustomMenu *)> &fill, const std::function<void()> &back)
 {
     CustomMenu *menu = new_menu();
     fill(menu);
-    run_menu(menu, platform::desktop().cursor_pos());
+    run_menu(menu, next_menu_position_, back);
 }
 
 void Pippaloo::show_items_menu()
 {
-    run_submenu([this](CustomMenu *menu) {
-        menu->addCustomAction("Toys", after_menu([this] { show_toys_menu(); }));
-        menu->addCustomAction("Beds", after_menu([this] { show_beds_menu(); }));
-    });
+    run_submenu(
+        [this](CustomMenu *menu) {
+            menu->addSubmenuAction("Toys", after_menu([this] { show_toys_menu(); }));
+            menu->addSubmenuAction("Beds", after_menu([this] { show_beds_menu(); }));
+        },
+        [this] { show_context_menu(main_menu_position_); });
 }
 
 void Pippaloo::show_toys_menu()
 {
-    run_submenu([this](CustomMenu *menu) {
-        for (const auto &[item_id, label] : TOYS)
-            add_item_to_menu(menu, label, item_id, "toy", "CatToys");
-    });
+    run_submenu(
+        [this](CustomMenu *menu) {
+            for (const auto &[item_id, label] : TOYS)
+                add_item_to_menu(menu, label, item_id, "toy", "CatToys");
+        },
+        [this] { show_items_menu(); });
 }
 
 void Pippaloo::show_beds_menu()
 {
-    run_submenu([this](CustomMenu *menu) {
-        for (const char *colour : BED_COLOURS)
-            add_item_to_menu(menu, QString("%1 Bed").arg(colour), QString("CatBed%1.png").arg(colour), "bed",
-                             "Beds");
-    });
+    run_submenu(
+        [this](CustomMenu *menu) {
+            for (const char *colour : BED_COLOURS)
+                add_item_to_menu(menu, QString("%1 Bed").arg(colour), QString("CatBed%1.png").arg(colour), "bed",
+                                 "Beds");
+        },
+        [this] { show_items_menu(); });
 }
 
 void Pippaloo::show_pet_menu()
 {
-    run_submenu([this](CustomMenu *menu) {
-        menu->addCustomAction("Cats", after_menu([this] { show_cats_menu(); }));
-        menu->addCustomAction("Horses", after_menu([this] { show_horses_menu(); }));
-        menu->addCustomAction("Cows", after_menu([this] { show_cows_menu(); }));
-        menu->addCustomAction("Birds", after_menu([this] { show_birds_menu(); }));
-    });
+    run_submenu(
+        [this](CustomMenu *menu) {
+            menu->addSubmenuAction("Cats", after_menu([this] { show_cats_menu(); }));
+            menu->addSubmenuAction("Horses", after_menu([this] { show_horses_menu(); }));
+            menu->addSubmenuAction("Cows", after_menu([this] { show_cows_menu(); }));
+            menu->addSubmenuAction("Birds", after_menu([this] { show_birds_menu(); }));
+        },
+        [this] { show_context_menu(main_menu_position_); });
 }
 
 void Pippaloo::show_cats_menu()
 {
-    run_submenu([this](CustomMenu *menu) {
-        add_pet_to_menu(menu, "mochi", "Mochi");
-        menu->addCustomSeparator();
-        menu->addCustomAction("Basic Cats", after_menu([this] { show_basic_cats(); }));
-        menu->addCustomAction("Special Cats", after_menu([this] { show_special_cats(); }));
-    });
+    run_submenu(
+        [this](CustomMenu *menu) {
+            add_pet_to_menu(menu, "mochi", "Mochi");
+            menu->addCustomSeparator();
+            menu->addSubmenuAction("Basic Cats", after_menu([this] { show_basic_cats(); }));
+            menu->addSubmenuAction("Special Cats", after_menu([this] { show_special_cats(); }));
+        },
+        [this] { show_pet_menu(); });
 }
 
 void Pippaloo::show_basic_cats()
 {
-    show_pet_rows(BASIC_CATS);
+    show_pet_rows(BASIC_CATS, [this] { show_cats_menu(); });
 }
 void Pippaloo::show_special_cats()
 {
-    show_pet_rows(SPECIAL_CATS);
+    show_pet_rows(SPECIAL_CATS, [this] { show_cats_menu(); });
 }
 void Pippaloo::show_horses_menu()
 {
-    show_pet_rows(HORSES);
+    show_pet_rows(HORSES, [this] { show_pet_menu(); });
 }
 void Pippaloo::show_cows_menu()
 {
-    show_pet_rows(COWS);
+    show_pet_rows(COWS, [this] { show_pet_menu(); });
 }
 void Pippaloo::show_birds_menu()
 {
-    show_pet_rows(BIRDS);
+    show_pet_rows(BIRDS, [this] { show_pet_menu(); });
 }
 
-void Pippaloo::show_pet_rows(const std::vector<std::pair<QString, QString>> &pets)
+void Pippaloo::show_pet_rows(const std::vector<std::pair<QString, QString>> &pets,
+                             const std::function<void()> &back)
 {
-    run_submenu([this, &pets](CustomMenu *menu) {
-        for (const auto &[pet_id, pet_name] : pets)
-            add_pet_to_menu(menu, pet_id, pet_name);
-    });
+    run_submenu(
+        [this, &pets](CustomMenu *menu) {
+            for (const auto &[pet_id, pet_name] : pets)
+                add_pet_to_menu(menu, pet_id, pet_name);
+        },
+        back);
 }
 
 void Pippaloo::add_item_to_menu(CustomMenu *menu, const QString &display_name, const QString &item_id,

@@ -117,10 +117,11 @@ private:
 
     // Menu builders (pet_menu.cpp)
     CustomMenu *new_menu();
-    void run_menu(CustomMenu *menu, const QPoint &position);
-    void run_submenu(const std::function<void(CustomMenu *)> &fill);
+    // `back` runs when the user leaves the menu with Left, for its parent.
+    void run_menu(CustomMenu *menu, const QPoint &position, const std::function<void()> &back = {});
+    void run_submenu(const std::function<void(CustomMenu *)> &fill, const std::function<void()> &back);
     std::function<void()> after_menu(std::function<void()> action);
-    void show_pet_rows(const std::vector<std::pair<QString, QString>> &pets);
+    void show_pet_rows(const std::vector<std::pair<QString, QString>> &pets, const std::function<void()> &back);
     void show_items_menu();
     void show_toys_menu();
     void show_beds_menu();
@@ -164,6 +165,8 @@ private:
     std::vector<std::unique_ptr<Pippaloo>> companion_pets_;
     std::unique_ptr<SystemTrayManager> tray_manager_;
     std::function<void()> pending_menu_choice_;
+    QPoint main_menu_position_;
+    QPoint next_menu_position_;
     // What the last paint showed; a tick repaints only when this changes.
     QString painted_animation_;
     int painted_frame_ = -1;

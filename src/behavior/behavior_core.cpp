@@ -101,7 +101,7 @@ int draw_mood_duration()
 } // namespace
 
 BehaviorManager::BehaviorManager(PetHost &pet)
-    : pet(pet), pet_type(pet.pet_type()), environment(config::DEBUG_MODE),
+    : pet(pet), pet_type(pet.pet_type()), environment(config::DEBUG_MODE, config::CLIMB_ON_WINDOWS),
       animal_type(pet_type.animal_type_or_cat()), can_fly(pet_type.flies()), reactions(ItemReactions::of(pet_type))
 {
     const MoodVocabulary &vocabulary = vocabulary_of(animal_type);

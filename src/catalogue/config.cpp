@@ -11,6 +11,7 @@ namespace config {
 
 int ANIMATION_SPEED = DEFAULT_ANIMATION_SPEED;
 int ACTIVITY_FREQUENCY = DEFAULT_ACTIVITY_FREQUENCY;
+bool CLIMB_ON_WINDOWS = true;
 bool DEBUG_MODE = false;
 QString LAST_CHOSEN_TYPE; // set by initialize(); an unknown key reads as the default cat
 
@@ -32,6 +33,7 @@ void apply_stored_settings(const JsonRecord &preferences)
     ACTIVITY_FREQUENCY = int(qBound<long long>(
         MIN_ACTIVITY_FREQUENCY, json_value::whole(preferences, "activity_frequency", DEFAULT_ACTIVITY_FREQUENCY),
         MAX_ACTIVITY_FREQUENCY));
+    CLIMB_ON_WINDOWS = json_value::boolean(preferences, "climb_on_windows", true);
 }
 
 int idle_wait(int default_wait)

@@ -37,6 +37,7 @@ constexpr int MAX_ACTIVITY_FREQUENCY = 10;
 // whenever the settings are saved, and then in force for every pet at once.
 extern int ANIMATION_SPEED;    // milliseconds per animation frame
 extern int ACTIVITY_FREQUENCY; // how often idle pets choose something new, 1 to 10
+extern bool CLIMB_ON_WINDOWS;  // pets stand and perch on other programs' windows
 // Off as shipped; PIPPALOO_DEBUG=1 in the environment switches it on for a run.
 extern bool DEBUG_MODE;
 
@@ -48,8 +49,9 @@ extern QString LAST_CHOSEN_TYPE;
 // unknown) as the type chosen last, and the stored settings.
 void initialize();
 
-// Puts the stored animation speed and activity frequency in force, each held
-// to the range the settings dialog offers.
+// Puts the stored settings in force: the animation speed and the activity
+// frequency, each held to the range the settings dialog offers, and the
+// climbing switch.
 void apply_stored_settings(const JsonRecord &preferences);
 
 // How long an idle pet waits before it chooses again, for a wait of

@@ -55,8 +55,9 @@ bool spans(const Surface &surface, int x)
 
 } // namespace
 
-ScreenEnvironment::ScreenEnvironment(const bool &debug_mode)
-    : debug_mode_(debug_mode), seen_change_count_(platform::window_lister().change_count())
+ScreenEnvironment::ScreenEnvironment(const bool &debug_mode, const bool &climb_on_windows)
+    : debug_mode_(debug_mode), climb_on_windows_(climb_on_windows),
+      seen_change_count_(platform::window_lister().change_count())
 {
 }
 
@@ -83,6 +84,10 @@ void ScreenEnvironment::scan_environment()
 void ScreenEnvironment::scan_windows()
 {
     windows.clear();
+    if (!climb_on_windows_) {
+        debug_line(QStringLiteral("🔍 Pets stay on the ground: climbing on windows is switched off"));
+        return;
+    }
     const platform::WindowLister &lister = platform::window_lister();
     if (!lister.can_list_windows()) {
         debug_line(QStringLiteral("🔍 Window scanning not available on %1").arg(platform::folders().os_name()));

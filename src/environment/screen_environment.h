@@ -44,9 +44,10 @@ struct Perch {
 
 class ScreenEnvironment {
 public:
-    // `debug_mode` is read at every use, so the owner can hand in the
-    // program's switch and have it take effect at once.
-    explicit ScreenEnvironment(const bool &debug_mode);
+    // The switches are read at every use, so the owner can hand in the
+    // program's own and have them take effect at once. With `climb_on_windows`
+    // off, no window is listed: the pets know only the ground.
+    explicit ScreenEnvironment(const bool &debug_mode, const bool &climb_on_windows = ALWAYS);
 
     void scan_environment();
 
@@ -68,6 +69,8 @@ private:
     void detect_perches();
     void debug_line(const QString &line) const;
 
+    static constexpr bool ALWAYS = true;
     const bool &debug_mode_;
+    const bool &climb_on_windows_;
     std::uint64_t seen_change_count_; // the lister's count when it last listed
 };

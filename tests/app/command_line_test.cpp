@@ -21,6 +21,12 @@ struct CommandLineCase {
     bool debug;
 };
 
+// Names the case in failure messages instead of dumping its bytes.
+void PrintTo(const CommandLineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class CommandLine : public testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLine, IsAnsweredOrFollowed)

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
@@ -487,6 +488,26 @@ TEST_F(PetWindowTest, APurchaseSpendsAndSwitchesAndEachWindowMarksItsOwnPet)
         {MenuWalk::choose("Switch Pet"), MenuWalk::choose("Cats"), MenuWalk::choose("", &other_cats)});
     other.show_context_menu(QPoint(100, 100));
     EXPECT_EQ(other_cats.value(0), "Mochi ✓") << "the other window is still Mochi";
+}
+
+TEST_F(PetWindowTest, LeftInASubmenuGoesBackToItsParent)
+{
+    Pippaloo pet(mochi());
+    QStringList back_in_pets, back_in_main;
+    // Notes the menu's rows, then leaves it with Left.
+    const auto left = [](QStringList *seen) {
+        return [seen](QMenu &menu) {
+            if (seen)
+                *seen = MenuWalk::labels(menu);
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+            QApplication::sendEvent(&menu, &key);
+        };
+    };
+    MenuWalk walk({MenuWalk::choose("Switch Pet"), MenuWalk::choose("Birds"), left(nullptr), left(&back_in_pets),
+                   MenuWalk::choose("", &back_in_main)});
+    pet.show_context_menu(QPoint(100, 100));
+    EXPECT_EQ(back_in_pets, QStringList({"Cats", "Horses", "Cows", "Birds"}));
+    EXPECT_TRUE(back_in_main.contains("🍖 Feed Pet")) << back_in_main.join(", ").toStdString();
 }
 
 TEST_F(PetWindowTest, APurchaseShortOfCoinsIsDisabledAndChangesNothing)

@@ -209,6 +209,27 @@ TEST(ScreenEnvironmentWithoutListing, SeesOnlyTheGround)
     EXPECT_FALSE(environment.get_random_perch().has_value());
 }
 
+TEST(ScreenEnvironmentWithoutClimbing, ListsNoWindowUntilSwitchedOnAgain)
+{
+    fakes::FakeDesktop desktop;
+    fakes::FakeWindowLister lister;
+    lister.windows = {{1, true, QRect(100, 200, 800, 600), QStringLiteral("Editor")}};
+    bool debug_mode = false;
+    bool climb_on_windows = false;
+    ScreenEnvironment environment(debug_mode, climb_on_windows);
+    for (int i = 0; i < SCAN_EVERY; ++i)
+        environment.scan_environment();
+    EXPECT_EQ(lister.calls, 0);
+    EXPECT_TRUE(environment.windows.empty());
+    EXPECT_TRUE(environment.perches.empty());
+    EXPECT_EQ(environment.surfaces.size(), 1u) << "the ground alone";
+
+    climb_on_windows = true; // saved in the settings: the next scan sees the windows
+    for (int i = 0; i < SCAN_EVERY; ++i)
+        environment.scan_environment();
+    EXPECT_EQ(environment.windows.size(), 1u);
+}
+
 TEST_F(ScreenEnvironmentTest, SurfaceTestUsesABandOfNinePixelsEitherSideAndIncludesTheRightEnd)
 {
     scan_once(); // the ground only: (0, 1020, 1920, 60)
