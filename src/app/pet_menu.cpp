@@ -237,8 +237,9 @@ void Pippaloo::try_unlock_and_spawn(const QString &item_id, const QString &displ
 
 void Pippaloo::add_pet_to_menu(CustomMenu *menu, const QString &pet_id, const QString &pet_name)
 {
-    // Each pet's menu marks its own animal, whatever other pets have become.
-    const QString marker = pet_type_->key == pet_id ? QStringLiteral(" ✓") : QString();
+    // Each pet's menu marks its own animal with the atlas's check, whatever
+    // other pets have become.
+    const QString mark = pet_type_->key == pet_id ? QStringLiteral("check") : QString();
     const std::optional<UnlockInfo> info = progression_->get_unlock_info(pet_id);
     if (info && !info->is_unlocked) {
         auto *row = new LockedPetAction(pet_name, info->level_req, info->coin_cost, info->can_afford, menu);
@@ -247,7 +248,7 @@ void Pippaloo::add_pet_to_menu(CustomMenu *menu, const QString &pet_id, const QS
             connect(row, &QAction::triggered, this, after_menu([=] { try_unlock_pet(pet_id, pet_name); }));
         return;
     }
-    menu->addCustomAction(pet_name + marker, after_menu([=] { change_cat(pet_id); }));
+    menu->addCustomAction(pet_name, after_menu([=] { change_cat(pet_id); }), mark);
 }
 
 void Pippaloo::try_unlock_pet(const QString &pet_id, const QString &pet_name)

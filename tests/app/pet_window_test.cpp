@@ -11,6 +11,7 @@
 #include "persistence/progression.h"
 #include "support/data_folder.h"
 #include "support/fakes.h"
+#include "ui/custom_menu.h"
 #include "ui/pet_info_window.h"
 #include "ui/settings_dialog.h"
 
@@ -409,12 +410,16 @@ public:
     using Step = std::function<void(QMenu &)>;
     explicit MenuWalk(std::deque<Step> steps) : steps_(std::move(steps)) { arm(); }
 
+    // The rows' labels; a row drawn with the atlas's check icon reads "<label> ✓".
     static QStringList labels(QMenu &menu)
     {
         QStringList texts;
-        for (QAction *action : menu.actions())
-            if (!action->text().isEmpty())
-                texts << action->text();
+        for (QAction *action : menu.actions()) {
+            if (action->text().isEmpty())
+                continue;
+            const auto *row = qobject_cast<CustomMenuItem *>(action);
+            texts << (row && row->icon_name() == "check" ? action->text() + " ✓" : action->text());
+        }
         return texts;
     }
     static Step choose(const QString &label, QStringList *seen = nullptr)
