@@ -6,7 +6,6 @@
 #pragma once
 
 #include "economy.h"
-#include "json_file.h"
 
 #include <QString>
 #include <memory>
