@@ -4,6 +4,7 @@
 #include "behavior/behavior_manager.h"
 #include "catalogue/config.h"
 #include "catalogue/sprite_manager.h"
+#include "persistence/pet_stats.h"
 #include "persistence/progression.h"
 
 #include <QApplication>
@@ -37,6 +38,23 @@ void progression_gain_with_save(benchmark::State &state)
         progression.add_coins(1);
 }
 BENCHMARK(progression_gain_with_save);
+
+// A pat's XP and coins: one locked read, change and save.
+void progression_reward_with_save(benchmark::State &state)
+{
+    ProgressionSystem progression;
+    for (auto _ : state)
+        progression.add_reward(15, 20);
+}
+BENCHMARK(progression_reward_with_save);
+
+void pet_stats_save(benchmark::State &state)
+{
+    const PetStats stats("mochi");
+    for (auto _ : state)
+        stats.save();
+}
+BENCHMARK(pet_stats_save);
 
 } // namespace
 

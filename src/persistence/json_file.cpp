@@ -1,40 +1,95 @@
 #include "json_file.h"
 
+#include "platform/file_read.h"
 #include "platform/output.h"
-
 #include "platform/seams.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace json_file {
+namespace {
 
-ReadResult read(const QString &path)
+ReadResult damaged(const QString &problem)
 {
     ReadResult result;
-    QFile file(path);
-    if (!file.exists())
-        return result;
-    result.status = ReadStatus::Unreadable;
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    const QByteArray bytes = file.readAll();
+    result.status = ReadStatus::Damaged;
+    result.problem = problem;
+    return result;
+}
+
+// Counts the nesting of arrays and objects outside strings, the way the
+// parser will meet it, and stops as soon as it passes the limit.
+bool nested_deeper_than(const QByteArray &bytes, int limit)
+{
+    int depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+            continue;
+        }
+        if (c == '"')
+            in_string = true;
+        else if ((c == '[' || c == '{') && ++depth > limit)
+            return true;
+        else if (c == ']' || c == '}')
+            depth = std::max(0, depth - 1);
+    }
+    return false;
+}
+
+} // namespace
+
+ReadResult parse(const QByteArray &bytes)
+{
+    if (nested_deeper_than(bytes, MAX_NESTING))
+        return damaged(QString("it is nested deeper than %1 levels").arg(MAX_NESTING));
     // The parser takes a NUL byte for the end of the text, so a valid start
     // followed by garbage would pass and the garbage be lost on the next save.
     if (bytes.contains('\0'))
-        return result;
+        return damaged("it is not a JSON object");
     JsonRecord parsed = JsonRecord::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object())
-        return result;
+        return damaged("it is not a JSON object");
+    ReadResult result;
     result.record = std::move(parsed);
     result.status = ReadStatus::Ok;
+    return result;
+}
+
+ReadResult read(const QString &path)
+{
+    using Outcome = platform::FileRead::Outcome;
+    const platform::FileRead file = platform::read_regular_file(path, MAX_FILE_BYTES);
+    switch (file.outcome) {
+    case Outcome::Missing:
+        return {};
+    case Outcome::Read:
+        return parse(file.bytes);
+    case Outcome::NotRegular:
+        return damaged("it is not a regular file");
+    case Outcome::TooLarge:
+        return damaged(QString("it is larger than %1 MiB").arg(MAX_FILE_BYTES / (1024 * 1024)));
+    case Outcome::Unreadable:
+        break;
+    }
+    ReadResult result;
+    result.status = ReadStatus::Unreadable;
+    result.problem = file.error;
     return result;
 }
 
@@ -43,22 +98,8 @@ std::string serialise(const JsonRecord &record)
     return record.dump(2, ' ', true, JsonRecord::error_handler_t::replace);
 }
 
-QString aside_name(const QString &path)
-{
-    for (int n = 1;; ++n) {
-        const QString candidate = path + ".broken-" + QString::number(n);
-        if (!QFile::exists(candidate))
-            return candidate;
-    }
-}
-
 QString write(const QString &path, const JsonRecord &record)
 {
-    if (read(path).status == ReadStatus::Unreadable) {
-        const QString aside = aside_name(path);
-        if (!QFile::rename(path, aside))
-            return "could not keep the unreadable " + path + " aside as " + aside;
-    }
     const std::string text = serialise(record);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -73,6 +114,37 @@ QString write(const QString &path, const JsonRecord &record)
         return errno ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
     if (!file.commit())
         return file.errorString();
+    return {};
+}
+
+QString aside_name(const QString &path)
+{
+    for (int n = 1;; ++n) {
+        const QString candidate = path + ".broken-" + QString::number(n);
+        // A link that leads nowhere takes up its name all the same.
+        const QFileInfo taken(candidate);
+        if (!taken.exists() && !taken.isSymLink())
+            return candidate;
+    }
+}
+
+QString set_aside(const QString &path, const QString &why)
+{
+    const QString aside = aside_name(path);
+    // QDir renames the entry itself: a link stays a link, and nothing is
+    // copied, as QFile::rename would try when renaming fails.
+    if (!QDir().rename(path, aside))
+        return "could not keep " + path + " aside as " + aside;
+    platform::print_line("Kept " + path + " aside as " + aside + ": " + why);
+    return {};
+}
+
+QString keep_copy(const QString &path, const QString &why)
+{
+    const QString aside = aside_name(path);
+    if (!QFile::copy(path, aside))
+        return "could not keep a copy of " + path + " as " + aside;
+    platform::print_line("Kept a copy of " + path + " as " + aside + ": " + why);
     return {};
 }
 
@@ -106,15 +178,6 @@ bool boolean(const JsonRecord &object, const char *key, bool fallback)
     return value && value->is_boolean() ? value->get<bool>() : fallback;
 }
 
-double number(const JsonRecord &object, const char *key, double fallback)
-{
-    const JsonRecord *value = member(object, key);
-    if (!value || !value->is_number())
-        return fallback;
-    const double result = value->get<double>();
-    return std::isfinite(result) ? result : fallback;
-}
-
 long long whole(const JsonRecord &object, const char *key, long long fallback)
 {
     const JsonRecord *value = member(object, key);
@@ -130,11 +193,6 @@ long long whole(const JsonRecord &object, const char *key, long long fallback)
         return fallback;
     constexpr double LIMIT = 9e18; // just inside the range of long long
     return static_cast<long long>(std::clamp(result, -LIMIT, LIMIT));
-}
-
-long long count(const JsonRecord &object, const char *key, long long fallback)
-{
-    return std::clamp(whole(object, key, fallback), 0LL, MAX_COUNT);
 }
 
 QString text(const JsonRecord &object, const char *key, const QString &fallback)

@@ -1,9 +1,11 @@
 #include "pet_stats.h"
 
+#include "checked_members.h"
 #include "platform/seams.h"
 #include "preferences.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -42,6 +44,14 @@ double now()
     return platform::clock().now_seconds();
 }
 
+// Seconds since a stamp. A stamp in the future (the clock was set back)
+// first becomes now, so a cool-down never lasts longer than its length.
+double seconds_since(double &stamp, double now)
+{
+    stamp = std::min(stamp, now);
+    return now - stamp;
+}
+
 double raised(double value, double gain)
 {
     return std::min(STAT_MAX, value + gain);
@@ -53,16 +63,60 @@ double lowered(double value, double loss)
 
 } // namespace
 
+SavedPetStats SavedPetStats::read(const JsonRecord &preferences, const std::string &pet_id, bool *damaged)
+{
+    SavedPetStats saved;
+    const auto all = preferences.find("pet_stats");
+    if (all == preferences.end())
+        return saved;
+    const auto entry = all->is_object() ? all->find(pet_id) : all->end();
+    if (!all->is_object() || (entry != all->end() && !entry->is_object())) {
+        if (damaged)
+            *damaged = true;
+        return saved;
+    }
+    if (entry == all->end())
+        return saved;
+    constexpr double LATEST = std::numeric_limits<double>::max();
+    CheckedMembers members(*entry);
+    saved.hunger = members.number("hunger", saved.hunger, STAT_MIN, STAT_MAX);
+    saved.happiness = members.number("happiness", saved.happiness, STAT_MIN, STAT_MAX);
+    saved.energy = members.number("energy", saved.energy, STAT_MIN, STAT_MAX);
+    saved.last_pet_time = members.number("last_pet_time", saved.last_pet_time, 0, LATEST);
+    saved.last_feed_time = members.number("last_feed_time", saved.last_feed_time, 0, LATEST);
+    saved.pet_count = members.whole("pet_count", saved.pet_count, 0, json_value::MAX_COUNT);
+    if (damaged && members.found_damage())
+        *damaged = true;
+    return saved;
+}
+
+Repair SavedPetStats::store(JsonRecord &preferences, const std::string &pet_id) const
+{
+    bool replaces_damage = false;
+    read(preferences, pet_id, &replaces_damage);
+    JsonRecord &all = preferences["pet_stats"];
+    if (!all.is_object())
+        all = JsonRecord::object();
+    JsonRecord entry = JsonRecord::object();
+    entry["hunger"] = hunger;
+    entry["happiness"] = happiness;
+    entry["energy"] = energy;
+    entry["last_pet_time"] = last_pet_time;
+    entry["last_feed_time"] = last_feed_time;
+    entry["pet_count"] = pet_count;
+    all[pet_id] = std::move(entry);
+    return replaces_damage ? Repair::ReplacedDamagedValues : Repair::None;
+}
+
 PetStats::PetStats(const QString &pet_id) : pet_id(pet_id), last_update(now())
 {
-    const JsonRecord all_stats = json_value::object(preferences::load_preferences(), "pet_stats");
-    const JsonRecord saved = json_value::object(all_stats, pet_id.toStdString().c_str());
-    hunger = json_value::number(saved, "hunger", hunger);
-    happiness = json_value::number(saved, "happiness", happiness);
-    energy = json_value::number(saved, "energy", energy);
-    last_pet_time = json_value::number(saved, "last_pet_time", last_pet_time);
-    last_feed_time = json_value::number(saved, "last_feed_time", last_feed_time);
-    pet_count = json_value::count(saved, "pet_count", pet_count);
+    const SavedPetStats saved = SavedPetStats::read(preferences::load_preferences(), pet_id.toStdString());
+    hunger = saved.hunger;
+    happiness = saved.happiness;
+    energy = saved.energy;
+    last_pet_time = std::min(saved.last_pet_time, last_update);
+    last_feed_time = std::min(saved.last_feed_time, last_update);
+    pet_count = saved.pet_count;
 }
 
 void PetStats::update()
@@ -70,7 +124,7 @@ void PetStats::update()
     const double current = now();
     // One step per call however long the gap, so a suspended computer does
     // not wake up to a starving pet.
-    if (current - last_update <= STEP_INTERVAL_SECONDS)
+    if (seconds_since(last_update, current) <= STEP_INTERVAL_SECONDS)
         return;
     hunger = lowered(hunger, HUNGER_PER_STEP);
     energy = lowered(energy, ENERGY_PER_STEP);
@@ -83,7 +137,7 @@ void PetStats::update()
 bool PetStats::feed()
 {
     const double current = now();
-    if (current - last_feed_time < FEED_COOLDOWN_SECONDS)
+    if (seconds_since(last_feed_time, current) < FEED_COOLDOWN_SECONDS)
         return false;
     hunger = raised(hunger, FEED_HUNGER_GAIN);
     happiness = raised(happiness, FEED_HAPPINESS_GAIN);
@@ -95,7 +149,7 @@ bool PetStats::feed()
 bool PetStats::pet()
 {
     const double current = now();
-    if (current - last_pet_time < PET_COOLDOWN_SECONDS)
+    if (seconds_since(last_pet_time, current) < PET_COOLDOWN_SECONDS)
         return false;
     happiness = raised(happiness, PET_HAPPINESS_GAIN);
     ++pet_count;
@@ -150,18 +204,14 @@ std::optional<QString> PetStats::get_mood_modifier() const
 
 void PetStats::save() const
 {
-    JsonRecord record = preferences::load_preferences();
-    // Anything but an object under "pet_stats" cannot hold entries; it is
-    // replaced rather than thrown over.
-    if (!record["pet_stats"].is_object())
-        record["pet_stats"] = JsonRecord::object();
-    JsonRecord entry = JsonRecord::object();
-    entry["hunger"] = hunger;
-    entry["happiness"] = happiness;
-    entry["energy"] = energy;
-    entry["last_pet_time"] = last_pet_time;
-    entry["last_feed_time"] = last_feed_time;
-    entry["pet_count"] = pet_count;
-    record["pet_stats"][pet_id.toStdString()] = std::move(entry);
-    preferences::save_preferences(record);
+    SavedPetStats saved;
+    saved.hunger = hunger;
+    saved.happiness = happiness;
+    saved.energy = energy;
+    saved.last_pet_time = last_pet_time;
+    saved.last_feed_time = last_feed_time;
+    saved.pet_count = pet_count;
+    const std::string id = pet_id.toStdString();
+    preferences::update([saved, id](JsonRecord &record) { return saved.store(record, id); },
+                        "pet_stats/" + pet_id);
 }

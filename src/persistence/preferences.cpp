@@ -1,11 +1,25 @@
 #include "preferences.h"
 
-#include "platform/output.h"
+#include "change_queue.h"
 
 #include <QDir>
-#include <cstdio>
 
 namespace preferences {
+namespace {
+
+SharedRecordFile &file()
+{
+    static SharedRecordFile file(preferences_file(), "preferences");
+    return file;
+}
+
+ChangeQueue &waiting_changes()
+{
+    static const std::shared_ptr<ChangeQueue> queue = std::make_shared<ChangeQueue>(file());
+    return *queue;
+}
+
+} // namespace
 
 QString get_app_data_dir()
 {
@@ -19,15 +33,23 @@ QString preferences_file()
 
 JsonRecord load_preferences()
 {
-    return json_file::read(preferences_file()).record;
+    return waiting_changes().with_waiting(file().read().record);
 }
 
 void save_preferences(const JsonRecord &preferences)
 {
-    const QString error = json_file::write(preferences_file(), preferences);
-    if (!error.isEmpty()) {
-        platform::print_line("Failed to save preferences: " + error);
-    }
+    // Only an object is a record; anything else would leave nothing to save.
+    if (!preferences.is_object())
+        return;
+    update([preferences](JsonRecord &record) {
+        record = preferences;
+        return Repair::None;
+    });
+}
+
+void update(const RecordEdit &change, const QString &slot)
+{
+    waiting_changes().submit(change, slot);
 }
 
 std::optional<QString> get_last_pet()
@@ -41,9 +63,19 @@ std::optional<QString> get_last_pet()
 
 void set_last_pet(const QString &pet_type)
 {
-    JsonRecord record = load_preferences();
-    record["last_pet"] = pet_type.toStdString();
-    save_preferences(record);
+    update(
+        [name = pet_type.toStdString()](JsonRecord &record) {
+            const auto found = record.find("last_pet");
+            const bool was_damaged = found != record.end() && !found->is_string();
+            record["last_pet"] = name;
+            return was_damaged ? Repair::ReplacedDamagedValues : Repair::None;
+        },
+        "last_pet");
+}
+
+void forget_waiting_changes()
+{
+    waiting_changes().clear();
 }
 
 } // namespace preferences

@@ -1,9 +1,10 @@
 // The user's "preferences.json": last pet, per-type stats and settings.
-// No copy is kept in memory: every reader loads the file afresh, every
-// writer loads, changes its own keys and saves the whole record at once.
+// No copy is kept in memory: every reader loads the file afresh, and every
+// change is made to the record on disk at that moment, under the file's
+// lock, so changes from other windows and other programs are never undone.
 #pragma once
 
-#include "json_file.h"
+#include "shared_record_file.h"
 
 #include <optional>
 
@@ -12,10 +13,24 @@ namespace preferences {
 QString get_app_data_dir();
 QString preferences_file();
 
-JsonRecord load_preferences(); // an empty object when nothing readable is there
+// The record on disk with this program's waiting changes applied; an empty
+// object when nothing readable is there.
+JsonRecord load_preferences();
+// Writes the given record as the whole file.
 void save_preferences(const JsonRecord &preferences);
+
+// Runs `change` on the record read from disk, under the lock beside the
+// file, and saves it once. When the lock is not free within a moment the
+// change waits in memory, where load_preferences sees it at once, and is
+// saved with the next change or a retry soon after. `slot` names what the
+// change sets: a waiting change of the same slot is dropped for it.
+void update(const RecordEdit &change, const QString &slot = {});
 
 std::optional<QString> get_last_pet();
 void set_last_pet(const QString &pet_type);
+
+// Drops the changes still waiting for the lock (tests start each case from
+// the disk).
+void forget_waiting_changes();
 
 } // namespace preferences

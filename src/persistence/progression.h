@@ -1,20 +1,15 @@
 // The user's one progression (XP, level, coins, unlocks, daily bonus) kept in
 // "progression.json". Every ProgressionSystem is a handle on the same state,
-// so a change through one pet window is seen by all and never undone.
+// so a change through one pet window is seen by all. Each change is saved as
+// a delta applied to the file as it is on disk, under the file's lock, so a
+// second program on the same home folder never undoes a gain either.
 #pragma once
 
-#include "json_file.h"
+#include "economy.h"
 
 #include <QString>
 #include <memory>
 #include <optional>
-#include <utility>
-#include <vector>
-
-struct UnlockRequirement {
-    int level = 1;
-    int coins = 0;
-};
 
 struct UnlockInfo {
     int level_req = 1;
@@ -27,13 +22,6 @@ struct UnlockInfo {
     long long current_coins = 0;
 };
 
-constexpr int MAX_LEVEL = 12;
-// Total XP at which each level is reached, level 1 first.
-extern const std::vector<std::pair<int, long long>> LEVEL_REQUIREMENTS;
-// Level and price of each item (ids ending in ".png") and pet; unlisted ids are free.
-extern const std::vector<std::pair<QString, UnlockRequirement>> UNLOCK_REQUIREMENTS;
-const UnlockRequirement *find_unlock_requirement(const QString &id);
-
 // The user's progression in memory, shared by every handle in the process.
 struct ProgressionState;
 
@@ -45,6 +33,8 @@ public:
     int level() const;
     long long coins() const;
 
+    // XP and coins of one reward, in one save; gives true when the level rose.
+    bool add_reward(long long xp, long long coins);
     bool add_xp(long long amount);
     void add_coins(long long amount);
     bool spend_coins(long long amount);
@@ -56,8 +46,12 @@ public:
     bool unlock_with_coins(const QString &item_id);
     bool check_daily_bonus();
     std::optional<UnlockInfo> get_unlock_info(const QString &item_id) const;
+    // Reads the file again, keeping the changes not on disk yet.
     void load_progression();
+    // Puts every change not on disk yet there, and the record in its clean form.
     void save_progression() const;
+    // Whether changes wait in memory for the lock or for a save that failed.
+    bool has_unsaved_changes() const;
 
     // Lets go of the process-wide state, so the next handle built reads the
     // file again (tests start each case from the disk). Handles that still

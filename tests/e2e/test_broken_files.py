@@ -1,5 +1,6 @@
 """Damaged data files: the program starts all the same, keeps what it cannot
-read beside the new file, and plays normally."""
+read beside the new file, keeps a copy of a file whose values it had to
+replace, and plays normally."""
 
 import json
 
@@ -14,26 +15,26 @@ WRONG_TYPE_PROGRESSION = json.dumps({
     "global": {"xp": "lots", "level": "top", "coins": None, "unlocked_pets": 7, "last_daily_bonus": 5},
     "extra": [1, 2]}).encode()
 
-# name, files written before the start, files expected to be kept aside
+# name, damaged files written before the start: each is kept aside once
 CASES = [
-    ("truncated progression", {"progression.json": TRUNCATED_PROGRESSION}, ["progression.json"]),
-    ("preferences holding a list", {"preferences.json": LIST_PREFERENCES}, ["preferences.json"]),
+    ("truncated progression", {"progression.json": TRUNCATED_PROGRESSION}),
+    ("preferences holding a list", {"preferences.json": LIST_PREFERENCES}),
     ("members of the wrong type",
-     {"preferences.json": WRONG_TYPE_PREFERENCES, "progression.json": WRONG_TYPE_PROGRESSION}, []),
+     {"preferences.json": WRONG_TYPE_PREFERENCES, "progression.json": WRONG_TYPE_PROGRESSION}),
 ]
 
 
 class BrokenFiles(PetScenario):
     def test_damaged_files_are_kept_aside_and_the_pet_plays_normally(self):
-        for name, files, kept_aside in CASES:
+        for name, files in CASES:
             with self.subTest(name):
                 self.home = self.scratch / name.replace(" ", "-")
                 self.home.mkdir()
                 for file_name, content in files.items():
                     self.prepare(file_name, content)
-                self.play_once(files, kept_aside)
+                self.play_once(files)
 
-    def play_once(self, files, kept_aside):
+    def play_once(self, files):
         mark = self.events.mark()
         program = self.launch()
         try:
@@ -48,12 +49,9 @@ class BrokenFiles(PetScenario):
 
             for file_name in files:
                 aside = program.kept_aside(file_name)
-                if file_name in kept_aside:
-                    self.assertEqual(len(aside), 1, f"{file_name} should be kept aside once: {aside}")
-                    self.assertEqual(aside[0].read_bytes(), files[file_name])
-                    self.assertIsInstance(program.read_json(file_name), dict)
-                else:
-                    self.assertEqual(aside, [], f"{file_name} could be read and should stay in place")
+                self.assertEqual(len(aside), 1, f"{file_name} should be kept aside once: {aside}")
+                self.assertEqual(aside[0].read_bytes(), files[file_name])
+                self.assertIsInstance(program.read_json(file_name), dict)
             self.assert_unknown_members_survive(program, files)
         finally:
             program.stop()

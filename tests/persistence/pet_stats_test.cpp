@@ -27,24 +27,33 @@ TEST_F(PetStatsTest, NewPetTypeStartsFullAndUntouched)
     EXPECT_EQ(stats.pet_count, 0);
 }
 
-TEST_F(PetStatsTest, SavedEntryIsLoadedAndWrongTypedMembersReadAsDefaults)
+TEST_F(PetStatsTest, SavedValuesAreHeldInRangeAndWrongTypedOnesReadAsDefaults)
 {
-    write_data_file("preferences.json", R"({"pet_stats": {
-        "crow": {"hunger": "full", "happiness": 42.5, "energy": [1], "last_pet_time": null,
-                 "last_feed_time": 1234.5, "pet_count": -3},
-        "mochi": {"hunger": 150, "pet_count": 7.9}}})");
-
-    const PetStats crow("crow");
-    EXPECT_EQ(crow.hunger, 100);
-    EXPECT_EQ(crow.happiness, 42.5);
-    EXPECT_EQ(crow.energy, 100);
-    EXPECT_EQ(crow.last_pet_time, 0);
-    EXPECT_EQ(crow.last_feed_time, 1234.5);
-    EXPECT_EQ(crow.pet_count, 0);
-
-    const PetStats mochi("mochi");
-    EXPECT_EQ(mochi.hunger, 150) << "stored values are taken as they stand";
-    EXPECT_EQ(mochi.pet_count, 7);
+    struct Row {
+        const char *entry;
+        double hunger, happiness, energy, last_pet_time, last_feed_time;
+        long long pet_count;
+    };
+    const Row rows[] = {
+        {R"({"hunger": 12.5, "happiness": 42.5, "energy": 0, "last_pet_time": 900.5, "pet_count": 3})", 12.5, 42.5,
+         0, 900.5, 0, 3},
+        {R"({"hunger": "full", "happiness": [1], "energy": null, "last_pet_time": "x", "pet_count": "many"})", 100,
+         100, 100, 0, 0, 0},
+        {R"({"hunger": 150, "happiness": -1e308, "energy": 100.5, "pet_count": -3})", 100, 0, 100, 0, 0, 0},
+        {R"({"last_pet_time": -5, "last_feed_time": 1e300, "pet_count": 7.9})", 100, 100, 100, 0, clock.now, 7},
+        {R"({"pet_count": 18446744073709551615})", 100, 100, 100, 0, 0, json_value::MAX_COUNT},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.entry);
+        write_data_file("preferences.json", QByteArray(R"({"pet_stats": {"crow": )") + row.entry + "}}");
+        const PetStats crow("crow");
+        EXPECT_EQ(crow.hunger, row.hunger);
+        EXPECT_EQ(crow.happiness, row.happiness);
+        EXPECT_EQ(crow.energy, row.energy);
+        EXPECT_EQ(crow.last_pet_time, row.last_pet_time);
+        EXPECT_EQ(crow.last_feed_time, row.last_feed_time) << "a stamp in the future counts as now";
+        EXPECT_EQ(crow.pet_count, row.pet_count);
+    }
 }
 
 TEST_F(PetStatsTest, PetStatsThatIsNotAnObjectReadsAsEmptyAndIsReplacedOnSave)
@@ -165,6 +174,31 @@ TEST_F(PetStatsTest, FeedingStampSurvivesARestart)
     EXPECT_FALSE(after_restart.feed());
     clock.now += 2;
     EXPECT_TRUE(after_restart.feed());
+}
+
+// A clock set back, before the start or while the pet runs, must not refuse
+// every pat and meal for ever: a stamp in the future counts as now.
+TEST_F(PetStatsTest, StampsInTheFutureCountAsNow)
+{
+    write_data_file("preferences.json",
+                    R"({"pet_stats": {"mochi": {"last_pet_time": 5e6, "last_feed_time": 5e6}}})");
+    PetStats stats("mochi");
+    EXPECT_FALSE(stats.pet()) << "as if petted just now";
+    EXPECT_FALSE(stats.feed());
+    clock.now += 5;
+    EXPECT_TRUE(stats.pet());
+    EXPECT_TRUE(stats.feed());
+
+    clock.now -= 3600;
+    EXPECT_FALSE(stats.pet());
+    clock.now += 2;
+    EXPECT_TRUE(stats.pet());
+
+    stats.update();
+    EXPECT_EQ(stats.last_update, clock.now);
+    clock.now += 60.1;
+    stats.update();
+    EXPECT_DOUBLE_EQ(stats.hunger, 99.5) << "the minute counts from the set-back clock";
 }
 
 TEST_F(PetStatsTest, PettingHasATwoSecondCoolDownAndCountsOnlyAcceptedPats)

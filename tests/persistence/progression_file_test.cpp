@@ -137,10 +137,9 @@ TEST_F(ProgressionFileTest, OddNumbersAreReadSensibly)
         EXPECT_GE(progression.get_xp_progress(), 0);
         EXPECT_LE(progression.get_xp_progress(), 100);
         EXPECT_GE(progression.get_xp_for_next_level(), 0);
-        progression.add_xp(100);
-        progression.add_coins(100);
-        EXPECT_GT(progression.xp(), row.xp);
-        EXPECT_GT(progression.coins(), row.coins);
+        progression.add_reward(100, 100);
+        EXPECT_EQ(progression.xp(), std::min(row.xp + 100, json_value::MAX_COUNT)) << "tallies stay in range";
+        EXPECT_EQ(progression.coins(), std::min(row.coins + 100, json_value::MAX_COUNT));
     }
 }
 

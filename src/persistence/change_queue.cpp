@@ -1,0 +1,73 @@
+#include "change_queue.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+// Long enough for the other program's save to finish, short enough that
+// the GUI thread never stalls visibly.
+constexpr std::chrono::milliseconds LOCK_WAIT{150};
+constexpr std::chrono::milliseconds RETRY_DELAY{1000};
+
+} // namespace
+
+ChangeQueue::ChangeQueue(SharedRecordFile &file, SavedHandler on_saved)
+    : file_(file), on_saved_(std::move(on_saved))
+{
+}
+
+SharedRecordFile::Result ChangeQueue::submit(RecordEdit edit, const QString &slot)
+{
+    if (!slot.isEmpty()) {
+        waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
+                                      [&](const Waiting &waiting) { return waiting.slot == slot; }),
+                       waiting_.end());
+    }
+    waiting_.push_back({slot, std::move(edit)});
+    return flush(LOCK_WAIT);
+}
+
+JsonRecord ChangeQueue::with_waiting(JsonRecord record) const
+{
+    for (const Waiting &waiting : waiting_)
+        waiting.edit(record);
+    return record;
+}
+
+SharedRecordFile::Result ChangeQueue::flush(std::chrono::milliseconds wait)
+{
+    const auto all_waiting = [this](JsonRecord &record) {
+        Repair repair = Repair::None;
+        for (const Waiting &waiting : waiting_) {
+            if (waiting.edit(record) == Repair::ReplacedDamagedValues)
+                repair = Repair::ReplacedDamagedValues;
+        }
+        return repair;
+    };
+    SharedRecordFile::Result result = file_.edit(all_waiting, wait);
+    if (result.outcome == SharedRecordFile::Outcome::Saved) {
+        waiting_.clear();
+        if (on_saved_)
+            on_saved_(result.record);
+    } else if (result.outcome == SharedRecordFile::Outcome::Busy) {
+        schedule_retry();
+    }
+    return result;
+}
+
+void ChangeQueue::schedule_retry()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (retry_scheduled_ || !application)
+        return;
+    retry_scheduled_ = true;
+    QTimer::singleShot(RETRY_DELAY, application, [queue = weak_from_this()] {
+        if (const std::shared_ptr<ChangeQueue> alive = queue.lock()) {
+            alive->retry_scheduled_ = false;
+            if (!alive->empty())
+                alive->flush(std::chrono::milliseconds(0));
+        }
+    });
+}

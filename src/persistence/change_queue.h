@@ -1,0 +1,42 @@
+// The changes this program made to one shared record file, kept in memory
+// in order until they are on disk. A change that finds the lock busy or
+// whose save fails waits here: this program's readers see it at once, and
+// it is saved with the next change or, after a busy lock, by a retry a
+// moment later that does not wait for the lock at all.
+#pragma once
+
+#include "shared_record_file.h"
+
+#include <memory>
+#include <vector>
+
+class ChangeQueue : public std::enable_shared_from_this<ChangeQueue> {
+public:
+    // Told the record as saved, whenever waiting changes reach the disk.
+    using SavedHandler = std::function<void(const JsonRecord &record)>;
+
+    // Made with std::make_shared: the retry holds it only weakly.
+    explicit ChangeQueue(SharedRecordFile &file, SavedHandler on_saved = {});
+
+    // Queues the edit, in place of a waiting one of the same non-empty slot
+    // (one that sets the same thing), and saves every waiting edit at once,
+    // waiting a moment at most for the lock.
+    SharedRecordFile::Result submit(RecordEdit edit, const QString &slot = {});
+    // The record with every waiting edit applied.
+    JsonRecord with_waiting(JsonRecord record) const;
+    bool empty() const { return waiting_.empty(); }
+    void clear() { waiting_.clear(); }
+
+private:
+    SharedRecordFile::Result flush(std::chrono::milliseconds wait);
+    void schedule_retry();
+
+    struct Waiting {
+        QString slot;
+        RecordEdit edit;
+    };
+    SharedRecordFile &file_;
+    SavedHandler on_saved_;
+    std::vector<Waiting> waiting_;
+    bool retry_scheduled_ = false;
+};
