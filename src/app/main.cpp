@@ -4,6 +4,7 @@
 #include "app/pippaloo.h"
 #include "app/single_instance.h"
 #include "catalogue/config.h"
+#include "persistence/preferences.h"
 #include "persistence/progression.h"
 #include "platform/output.h"
 #include "platform/termination_signals.h"
@@ -11,6 +12,7 @@
 #include "ui/system_tray.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -47,6 +49,25 @@ int finish(const CommandLineRequest &request)
     std::fputs(request.output.toUtf8().constData(), stdout);
     std::fputs(request.errors.toUtf8().constData(), stderr);
     return request.exit_code;
+}
+
+// On the way out: every pet's stats and the progression, and a last chance,
+// of a few seconds, for changes still waiting for another program's lock.
+void save_everything()
+{
+    for (Pippaloo *pet : ACTIVE_PETS)
+        pet->save_state();
+    using namespace std::chrono_literals;
+    constexpr auto LAST_CHANCE = 3s;
+    constexpr auto EACH_TRY = 250ms;
+    ProgressionSystem progression;
+    QElapsedTimer waited;
+    waited.start();
+    bool saved = false;
+    while (!saved && waited.elapsed() < std::chrono::milliseconds(LAST_CHANCE).count())
+        saved = preferences::save_waiting_changes(EACH_TRY) & progression.save_waiting_changes(EACH_TRY);
+    if (!saved)
+        platform::print_line("Another Pippaloo kept its files locked; the last changes could not be saved");
 }
 
 // What the first locked pet of the command line still needs, if any.
@@ -130,10 +151,7 @@ int main(int argc, char **argv)
     platform::quit_on_termination_signals();
     follow_screen_changes(app);
     start_at_login::refresh();
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
-        for (Pippaloo *pet : ACTIVE_PETS)
-            pet->save_state();
-    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, save_everything);
 
     auto first_pet = std::make_unique<Pippaloo>(*pets.front());
     first_pet->show();

@@ -58,9 +58,7 @@ void Pippaloo::level_up_notice(bool level_rose)
 
 void Pippaloo::reward(int xp, int coins)
 {
-    const bool level_rose = progression_->add_xp(xp);
-    progression_->add_coins(coins);
-    level_up_notice(level_rose);
+    level_up_notice(progression_->add_reward(xp, coins));
 }
 
 void Pippaloo::passive_progression_gain()

@@ -220,9 +220,7 @@ void BehaviorManager::play_with_toy()
         return;
     toy_reward_cooldown = TOY_REWARD_COOLDOWN_TICKS;
     ProgressionSystem &progression = pet.progression();
-    const bool level_rose = progression.add_xp(TOY_XP);
-    progression.add_coins(TOY_COINS);
-    if (level_rose)
+    if (progression.add_reward(TOY_XP, TOY_COINS))
         pet.show_notification(QStringLiteral("Level Up!"),
                               QStringLiteral("Reached level %1!").arg(progression.level()));
 }

@@ -36,6 +36,13 @@ JsonRecord ChangeQueue::with_waiting(JsonRecord record) const
     return record;
 }
 
+bool ChangeQueue::save_waiting(std::chrono::milliseconds wait)
+{
+    if (!waiting_.empty())
+        flush(wait);
+    return waiting_.empty();
+}
+
 SharedRecordFile::Result ChangeQueue::flush(std::chrono::milliseconds wait)
 {
     const auto all_waiting = [this](JsonRecord &record) {

@@ -26,6 +26,9 @@ public:
     JsonRecord with_waiting(JsonRecord record) const;
     bool empty() const { return waiting_.empty(); }
     void clear() { waiting_.clear(); }
+    // Saves every waiting edit, waiting at most `wait` for the lock; true
+    // when nothing waits any more (the program may end).
+    bool save_waiting(std::chrono::milliseconds wait);
 
 private:
     SharedRecordFile::Result flush(std::chrono::milliseconds wait);

@@ -73,6 +73,11 @@ void set_last_pet(const QString &pet_type)
         "last_pet");
 }
 
+bool save_waiting_changes(std::chrono::milliseconds wait)
+{
+    return waiting_changes().save_waiting(wait);
+}
+
 void forget_waiting_changes()
 {
     waiting_changes().clear();

@@ -6,6 +6,7 @@
 
 #include "shared_record_file.h"
 
+#include <chrono>
 #include <optional>
 
 namespace preferences {
@@ -28,6 +29,10 @@ void update(const RecordEdit &change, const QString &slot = {});
 
 std::optional<QString> get_last_pet();
 void set_last_pet(const QString &pet_type);
+
+// On the way out: saves the changes still waiting for the lock, waiting at
+// most `wait` for it; true when none is left.
+bool save_waiting_changes(std::chrono::milliseconds wait);
 
 // Drops the changes still waiting for the lock (tests start each case from
 // the disk).

@@ -215,3 +215,8 @@ bool ProgressionSystem::has_unsaved_changes() const
 {
     return !state_->changes->empty();
 }
+
+bool ProgressionSystem::save_waiting_changes(std::chrono::milliseconds wait)
+{
+    return state_->changes->save_waiting(wait);
+}

@@ -8,6 +8,7 @@
 #include "economy.h"
 
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,9 @@ public:
     void save_progression() const;
     // Whether changes wait in memory for the lock or for a save that failed.
     bool has_unsaved_changes() const;
+    // On the way out: saves the waiting changes, waiting at most `wait` for
+    // the lock; true when none is left.
+    bool save_waiting_changes(std::chrono::milliseconds wait);
 
     // Lets go of the process-wide state, so the next handle built reads the
     // file again (tests start each case from the disk). Handles that still

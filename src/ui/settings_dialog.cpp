@@ -253,17 +253,26 @@ QLayout *SettingsDialog::build_button_row()
 
 void SettingsDialog::save_settings()
 {
-    // Read afresh: the pets' stats were saved by their timers while the
-    // dialog was open, and those must survive this write.
-    JsonRecord record = preferences::load_preferences();
-    record[PET_NAME_KEY] = name_input->text().toStdString();
-    record[FREQUENCY_KEY] = freq_slider->value();
-    record[SPEED_KEY] = speed_slider->value();
-    record[PARTICLES_KEY] = enable_particles_check->isChecked();
-    record[start_at_login::PREFERENCE_KEY] = auto_start_check->isChecked();
-    record[CLIMB_KEY] = climb_check->isChecked();
-    preferences::save_preferences(record);
-    start_at_login::apply(auto_start_check->isChecked());
+    // Set on the record as it is on disk now: the pets' stats, saved while
+    // the dialog was open, and another program's changes must survive.
+    const std::string name = name_input->text().toStdString();
+    const int frequency = freq_slider->value();
+    const int speed = speed_slider->value();
+    const bool particles = enable_particles_check->isChecked();
+    const bool auto_start = auto_start_check->isChecked();
+    const bool climb = climb_check->isChecked();
+    preferences::update(
+        [&](JsonRecord &record) {
+            record[PET_NAME_KEY] = name;
+            record[FREQUENCY_KEY] = frequency;
+            record[SPEED_KEY] = speed;
+            record[PARTICLES_KEY] = particles;
+            record[start_at_login::PREFERENCE_KEY] = auto_start;
+            record[CLIMB_KEY] = climb;
+            return Repair::None;
+        },
+        QStringLiteral("settings"));
+    start_at_login::apply(auto_start);
 
     config::ANIMATION_SPEED = speed_slider->value();
     accept();
