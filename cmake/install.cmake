@@ -1,6 +1,7 @@
 # What `cmake --install` puts under the prefix: the program, its pictures
 # where the program looks for them (share/pippaloo beside bin/), a desktop
-# entry and launcher icons drawn from Mochi's first idle frame.
+# entry, launcher icons drawn from Mochi's first idle frame, the metadata
+# software centres read, and a manual page.
 
 # Icons are cut from the generated sprites tree at build time, scaled by
 # whole factors without smoothing, like every other picture of the pets.
@@ -31,3 +32,35 @@ install(TARGETS pippaloo RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(DIRECTORY "${PIPPALOO_SPRITES_DIR}" DESTINATION "${PIPPALOO_SHARE_SUBDIR}")
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/pippaloo.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+
+# Software centres find the program through its metainfo, named after the
+# component's id; its description is the package's too (description.txt).
+set(PIPPALOO_APP_ID "io.github.pippaloo.pippaloo")
+set(PIPPALOO_DESCRIPTION_FILE "${PROJECT_SOURCE_DIR}/packaging/description.txt")
+set(PIPPALOO_METAINFO "${CMAKE_BINARY_DIR}/${PIPPALOO_APP_ID}.metainfo.xml")
+file(READ "${PIPPALOO_DESCRIPTION_FILE}" description)
+string(STRIP "${description}" description)
+string(REPLACE "&" "&amp;" description "${description}")
+string(REPLACE "<" "&lt;" description "${description}")
+string(REPLACE ">" "&gt;" description "${description}")
+string(REPLACE "\n\n" "</p>\n    <p>" PIPPALOO_METAINFO_PARAGRAPHS "${description}")
+configure_file("${PROJECT_SOURCE_DIR}/packaging/${PIPPALOO_APP_ID}.metainfo.xml.in" "${PIPPALOO_METAINFO}" @ONLY)
+install(FILES "${PIPPALOO_METAINFO}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+
+# Manual pages and changelogs are installed compressed, the way man and the
+# Debian tools expect them; -n keeps the build's time out of the file.
+find_program(PIPPALOO_GZIP gzip REQUIRED)
+add_custom_target(compressed_documents ALL)
+function(pippaloo_install_gzipped source destination)
+    get_filename_component(name "${source}" NAME)
+    set(copy "${CMAKE_BINARY_DIR}/compressed/${name}")
+    add_custom_command(
+        OUTPUT "${copy}.gz"
+        COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${copy}"
+        COMMAND "${PIPPALOO_GZIP}" -9nf "${copy}"
+        DEPENDS "${source}"
+        VERBATIM)
+    target_sources(compressed_documents PRIVATE "${copy}.gz")
+    install(FILES "${copy}.gz" DESTINATION "${destination}")
+endfunction()
+pippaloo_install_gzipped("${PROJECT_SOURCE_DIR}/packaging/pippaloo.6" "${CMAKE_INSTALL_MANDIR}/man6")
