@@ -7,6 +7,7 @@
 #include "persistence/preferences.h"
 #include "persistence/progression.h"
 #include "platform/output.h"
+#include "platform/qt_version.h"
 #include "platform/termination_signals.h"
 #include "ui/start_at_login.h"
 #include "ui/system_tray.h"
@@ -145,6 +146,7 @@ int main(int argc, char **argv)
         config::DEBUG_MODE = true;
     const std::vector<const PetTypeEntry *> pets = pets_to_open(request);
 
+    platform::follow_the_desktop_scale();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("Pippaloo");

@@ -1,6 +1,7 @@
 // On Linux the pets see other programs' windows when the program runs on
 // X11, XWayland included. Under Wayland itself, or offscreen, no list can be
 // read and they see only the ground.
+#include "native_pixels.h"
 #include "window_lister_platform.h"
 #include "x11_window_lister.h"
 #include "xcb_connection.h"
@@ -22,7 +23,15 @@ WindowLister &x11_window_lister()
 class ChosenAtFirstUse final : public WindowLister {
 public:
     bool can_list_windows() const override { return chosen().can_list_windows(); }
-    std::vector<RawWindow> list_windows() const override { return chosen().list_windows(); }
+    std::vector<RawWindow> list_windows() const override
+    {
+        std::vector<RawWindow> windows = chosen().list_windows();
+        // The server speaks in device pixels; a scaled desktop places its pets in its own.
+        const std::vector<ScaledScreen> screens = scaled_screens();
+        for (RawWindow &window : windows)
+            window.rect = from_device_pixels(window.rect, screens);
+        return windows;
+    }
     std::uint64_t change_count() const override { return chosen().change_count(); }
 
 private:
