@@ -6,7 +6,7 @@
 # Icons are cut from the generated sprites tree at build time, scaled by
 # whole factors without smoothing, like every other picture of the pets.
 add_executable(pippaloo_icongen "${PROJECT_SOURCE_DIR}/packaging/icongen.cpp")
-target_link_libraries(pippaloo_icongen PRIVATE Qt5::Gui)
+target_link_libraries(pippaloo_icongen PRIVATE Qt::Gui)
 
 set(PIPPALOO_ICON_SHEET "${PIPPALOO_SPRITES_DIR}/Cat/CatMegaBundle/Mochi/Sprites/Classical/Individual/Idle.png")
 set(PIPPALOO_ICON_SIZES 32 64 128 256)

@@ -10,6 +10,7 @@
 #include "persistence/preferences.h"
 #include "persistence/progression.h"
 #include "platform/output.h"
+#include "platform/qt_version.h"
 #include "platform/seams.h"
 #include "ui/debug_overlay.h"
 #include "ui/pet_info_window.h"
@@ -196,9 +197,9 @@ void Pippaloo::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     click_start_time_ = platform::clock().now_seconds();
-    click_start_pos_ = event->globalPos();
+    click_start_pos_ = platform::global_point(*event);
     dragging_ = true;
-    drag_position_ = event->globalPos() - frameGeometry().topLeft();
+    drag_position_ = platform::global_point(*event) - frameGeometry().topLeft();
     const bool has_pickup = pet_type_->has_animation("pickup");
     sprite_manager_->set_animation(has_pickup ? QStringLiteral("pickup") : config::DRAG_ANIMATION_NAME);
     event->accept();
@@ -208,7 +209,7 @@ void Pippaloo::mouseMoveEvent(QMouseEvent *event)
 {
     if (!dragging_)
         return;
-    move(event->globalPos() - drag_position_);
+    move(platform::global_point(*event) - drag_position_);
     raise();
     event->accept();
 }
@@ -223,7 +224,7 @@ void Pippaloo::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
     } else if (event->button() == Qt::LeftButton) {
         const double held = platform::clock().now_seconds() - click_start_time_;
-        const int distance = (event->globalPos() - click_start_pos_).manhattanLength();
+        const int distance = (platform::global_point(*event) - click_start_pos_).manhattanLength();
         dragging_ = false;
         sprite_manager_->set_animation(config::IDLE_ANIMATION_NAME);
         if (counts_as_pat(held, distance))
@@ -231,7 +232,7 @@ void Pippaloo::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
     } else if (event->button() == Qt::RightButton) {
         event->accept();
-        show_context_menu(event->globalPos());
+        show_context_menu(platform::global_point(*event));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace config {
 
@@ -27,12 +28,12 @@ void initialize()
 void apply_stored_settings(const JsonRecord &preferences)
 {
     // A hand-edited speed of 0 would spin the animation timer.
-    ANIMATION_SPEED = int(qBound<long long>(
-        MIN_ANIMATION_SPEED, json_value::whole(preferences, "animation_speed", DEFAULT_ANIMATION_SPEED),
-        MAX_ANIMATION_SPEED));
-    ACTIVITY_FREQUENCY = int(qBound<long long>(
-        MIN_ACTIVITY_FREQUENCY, json_value::whole(preferences, "activity_frequency", DEFAULT_ACTIVITY_FREQUENCY),
-        MAX_ACTIVITY_FREQUENCY));
+    ANIMATION_SPEED =
+        int(std::clamp<long long>(json_value::whole(preferences, "animation_speed", DEFAULT_ANIMATION_SPEED),
+                                  MIN_ANIMATION_SPEED, MAX_ANIMATION_SPEED));
+    ACTIVITY_FREQUENCY =
+        int(std::clamp<long long>(json_value::whole(preferences, "activity_frequency", DEFAULT_ACTIVITY_FREQUENCY),
+                                  MIN_ACTIVITY_FREQUENCY, MAX_ACTIVITY_FREQUENCY));
     CLIMB_ON_WINDOWS = json_value::boolean(preferences, "climb_on_windows", true);
 }
 

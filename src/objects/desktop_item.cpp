@@ -1,6 +1,7 @@
 #include "desktop_item.h"
 
 #include "platform/output.h"
+#include "platform/qt_version.h"
 
 #include "catalogue/config.h"
 #include "floating_window.h"
@@ -174,9 +175,9 @@ void DesktopItem::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         dragging = true;
-        drag_position = event->globalPos() - frameGeometry().topLeft();
+        drag_position = platform::global_point(*event) - frameGeometry().topLeft();
         if (enable_physics)
-            press_pos = event->globalPos();
+            press_pos = platform::global_point(*event);
     }
     event->accept();
 }
@@ -184,7 +185,7 @@ void DesktopItem::mousePressEvent(QMouseEvent *event)
 void DesktopItem::mouseMoveEvent(QMouseEvent *event)
 {
     if (dragging)
-        move(event->globalPos() - drag_position);
+        move(platform::global_point(*event) - drag_position);
     event->accept();
 }
 
@@ -192,7 +193,7 @@ void DesktopItem::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         if (enable_physics && press_pos)
-            throw_from(event->globalPos());
+            throw_from(platform::global_point(*event));
         dragging = false;
     } else if (event->button() == Qt::RightButton) {
         close();

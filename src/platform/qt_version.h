@@ -5,6 +5,8 @@
 #include <QtGlobal>
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
 
 namespace platform {
 
@@ -17,5 +19,22 @@ inline void follow_the_desktop_scale()
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
 #endif
 }
+
+// Where on the desktop the pointer was when a mouse event happened.
+inline QPoint global_point(const QMouseEvent &event)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    return event.globalPos();
+#else
+    return event.globalPosition().toPoint();
+#endif
+}
+
+// What QWidget::enterEvent is handed.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+using EnterEvent = QEvent;
+#else
+using EnterEvent = QEnterEvent;
+#endif
 
 } // namespace platform

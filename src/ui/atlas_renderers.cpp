@@ -29,7 +29,7 @@ QVector<uint> letters_to_draw(const QString &text)
     QString cleaned;
     for (const uint code_point : text.toUcs4()) {
         if (code_point == SPACE || QChar::isLetter(code_point))
-            cleaned += QString::fromUcs4(&code_point, 1);
+            cleaned += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code_point), 1);
     }
     return cleaned.trimmed().toUpper().toUcs4();
 }

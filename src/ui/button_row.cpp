@@ -46,7 +46,7 @@ void ButtonRowWidget::set_pressed(bool pressed)
     update();
 }
 
-void ButtonRowWidget::enterEvent(QEvent *event)
+void ButtonRowWidget::enterEvent(platform::EnterEvent *event)
 {
     if (reacts_to_pointer())
         update();

@@ -5,6 +5,8 @@
 // triggered.
 #pragma once
 
+#include "platform/qt_version.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -29,7 +31,7 @@ protected:
     // Whether entering the row and pressing it change its look.
     virtual bool reacts_to_pointer() const { return true; }
 
-    void enterEvent(QEvent *event) override;
+    void enterEvent(platform::EnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -6,6 +6,7 @@
 #include "persistence/preferences.h"
 #include "platform/desktop_extent.h"
 #include "platform/output.h"
+#include "platform/qt_version.h"
 #include "platform/seams.h"
 #include "ui/atlas_renderers.h"
 #include "ui/ui_elements.h"
@@ -262,7 +263,7 @@ void PetInfoWindow::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         dragging = true;
-        drag_position = event->globalPos() - frameGeometry().topLeft();
+        drag_position = platform::global_point(*event) - frameGeometry().topLeft();
         event->accept();
     } else if (event->button() == Qt::RightButton) {
         close();
@@ -274,7 +275,7 @@ void PetInfoWindow::mouseMoveEvent(QMouseEvent *event)
     // Only the left button alone drags: a second button held means the user
     // is doing something else.
     if (dragging && event->buttons() == Qt::LeftButton) {
-        move(event->globalPos() - drag_position);
+        move(platform::global_point(*event) - drag_position);
         event->accept();
     }
 }

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 #include <functional>
 
 namespace {
@@ -34,7 +36,7 @@ constexpr int MAX_SPEED_MS = 300;
 int stored_whole(const JsonRecord &record, const char *key, int fallback)
 {
     const long long value = json_value::whole(record, key, fallback);
-    return int(qBound<long long>(INT_MIN, value, INT_MAX));
+    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 QGroupBox *group_with(const QString &title, QLayout *layout)

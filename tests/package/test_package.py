@@ -37,7 +37,11 @@ STEP_TIMEOUT = 300
 PROGRAM = "usr/games/pippaloo"   # Debian's place for the programs of its games section
 DATA = Path("usr/share")
 # The libraries the program is linked with, which dpkg-shlibdeps must name.
-LINKED_PACKAGES = {"libc6", "libstdc++6", "libqt5core5a", "libqt5gui5", "libqt5widgets5", "libqt5network5"}
+# The packages of the libraries the program links, by the Qt it was built with.
+LINKED_PACKAGES = {
+    5: {"libc6", "libstdc++6", "libqt5core5a", "libqt5gui5", "libqt5widgets5", "libqt5network5"},
+    6: {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6network6"},
+}
 
 
 def run(args, **options):
@@ -83,6 +87,7 @@ def depended_packages(depends):
 
 
 class PackageCheck(unittest.TestCase):
+    qt_major = None   # set by main
     package = None   # made once by the runner for every check
 
     @property
@@ -150,7 +155,8 @@ class PackageControl(PackageCheck):
 
     def test_the_dependencies_name_the_linked_libraries(self):
         named = depended_packages(self.package.field("Depends"))
-        self.assertEqual(LINKED_PACKAGES - named, set(), f"Depends: {self.package.field('Depends')}")
+        expected = LINKED_PACKAGES[self.qt_major]
+        self.assertEqual(expected - named, set(), f"Depends: {self.package.field('Depends')}")
 
     def test_lintian_reports_no_errors(self):
         result = subprocess.run(["lintian", str(self.package.deb)], capture_output=True, text=True,
@@ -183,6 +189,8 @@ def main(argv):
     parser.add_argument("--build-dir", required=True, help="the build folder cpack packs")
     parser.add_argument("--cmake", default="cmake", help="the cmake program that builds it")
     parser.add_argument("--cpack", default="cpack", help="the cpack program that packs it")
+    parser.add_argument("--qt-major", type=int, choices=sorted(LINKED_PACKAGES), required=True,
+                        help="the Qt major version the build uses")
     parser.add_argument("-k", dest="patterns", action="append", default=[],
                         help="run only the checks whose names contain this text")
     arguments = parser.parse_args(argv[1:])
@@ -201,6 +209,7 @@ def main(argv):
             return 1
         print(f"{package.deb.name}: {package.deb.stat().st_size} bytes")
         PackageCheck.package = UnpackedProgram.package = package
+        PackageCheck.qt_major = arguments.qt_major
         loader = unittest.TestLoader()
         if arguments.patterns:
             loader.testNamePatterns = [f"*{pattern}*" for pattern in arguments.patterns]
