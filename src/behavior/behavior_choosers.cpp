@@ -96,6 +96,12 @@ const RuleRow *firing_row(const RuleTable &table, const QString &mood, double ch
 
 } // namespace
 
+int BehaviorManager::choice_wait() const
+{
+    return config::idle_wait(animal_type == QLatin1String("bird") ? BIRD_DECISION_INTERVAL
+                                                                  : config::WANDER_INTERVAL);
+}
+
 void BehaviorManager::update_activities()
 {
     // Mochi acts only on its moods, the night and its items.
@@ -104,7 +110,7 @@ void BehaviorManager::update_activities()
     wander_timer += TICK_MS;
 
     if (animal_type == QLatin1String("bird")) {
-        if (is_flying || wander_timer < config::idle_wait(BIRD_DECISION_INTERVAL))
+        if (is_flying || wander_timer < choice_wait())
             return;
         if (platform::random().fraction() > BIRD_TAKE_OFF_ABOVE)
             start_flying();
@@ -114,7 +120,7 @@ void BehaviorManager::update_activities()
         return;
     }
 
-    if (state != QLatin1String("idle") || wander_timer < config::idle_wait(config::WANDER_INTERVAL))
+    if (state != QLatin1String("idle") || wander_timer < choice_wait())
         return;
     const double choice = platform::random().fraction();
     const QStringList available = pet_type.animations.keys();

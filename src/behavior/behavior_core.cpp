@@ -139,6 +139,24 @@ void BehaviorManager::update()
     check_screen_bounds();
 }
 
+bool BehaviorManager::is_moving() const
+{
+    if (leap || is_flying || (current_activity == WALK && target_x))
+        return true;
+    return !can_fly && (pet.velocity_y() != 0.0 || !is_on_ground());
+}
+
+int BehaviorManager::ticks_until_due() const
+{
+    const auto ticks_in = [](int milliseconds) { return std::max(1, (milliseconds + TICK_MS - 1) / TICK_MS); };
+    int due = std::min(ticks_in(mood_duration - mood_timer), environment.ticks_until_scan());
+    if (current_activity)
+        due = std::min(due, ticks_in(activity_duration - activity_timer));
+    else if (pet_type.key != QLatin1String("mochi"))
+        due = std::min(due, ticks_in(choice_wait() - wander_timer));
+    return due;
+}
+
 void BehaviorManager::update_mood()
 {
     mood_timer += TICK_MS;

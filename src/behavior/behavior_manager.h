@@ -28,6 +28,14 @@ public:
     // One behaviour tick.
     void update();
 
+    // For the program's heartbeat, which lets a pet at rest sleep: whether
+    // the pet moves on every tick (walking, leaping, flying or falling), and
+    // how many ticks may pass before something is due (a mood change, the
+    // end of an activity, a decision, a window scan) when it does not. Ticks
+    // that pass unseen are run together later.
+    bool is_moving() const;
+    int ticks_until_due() const;
+
     // Moods, time of day and the activity record (behavior_core.cpp).
     void update_mood();
     void apply_time_based_behavior();
@@ -130,6 +138,8 @@ private:
     // has squeezed empty collapses to the point halfway between its ends.
     static int draw_whole(int low, int high);
     bool animation_available(const QString &name) const;
+    // How long an idle pet of this species waits between its choices.
+    int choice_wait() const;
 
     // The first screen whose columns hold x, if any.
     static std::optional<QRect> screen_spanning(int x);

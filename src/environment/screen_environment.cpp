@@ -10,10 +10,6 @@
 
 namespace {
 
-// Listing windows costs window-system calls for every window, so it happens
-// when the lister tells of a change, and otherwise only on every 40th call
-// (every 2 s at the behaviour tick), for listers that cannot tell.
-constexpr int SCAN_EVERY = 40;
 // The surface test runs on every tick; its lines are thinned out.
 constexpr int ON_SURFACE_LINE_EVERY = 20;
 constexpr int OFF_SURFACE_LINE_EVERY = 40;

@@ -50,6 +50,8 @@ public:
     explicit ScreenEnvironment(const bool &debug_mode, const bool &climb_on_windows = ALWAYS);
 
     void scan_environment();
+    // Calls of scan_environment() until the next regular scan, at least 1.
+    int ticks_until_scan() const { return SCAN_EVERY - scan_counter % SCAN_EVERY; }
 
     bool is_on_surface(int x, int y, int height) const;
     std::optional<Surface> get_random_surface(bool exclude_ground = false) const;
@@ -70,6 +72,10 @@ private:
     void debug_line(const QString &line) const;
 
     static constexpr bool ALWAYS = true;
+    // Listing windows costs window-system calls for every window, so it
+    // happens when the lister tells of a change, and otherwise only on every
+    // 40th call (every 2 s at the behaviour tick), for listers that cannot tell.
+    static constexpr int SCAN_EVERY = 40;
     const bool &debug_mode_;
     const bool &climb_on_windows_;
     std::uint64_t seen_change_count_; // the lister's count when it last listed

@@ -1,5 +1,7 @@
 #include "engine_fixture.h"
 
+#include <functional>
+
 #include <cmath>
 
 namespace {
@@ -269,6 +271,49 @@ TEST_F(CoreTest, DiagnosticLinesOnlyInDebugMode)
                                                       "⚠️ Animation 'happy' not available for current cat\n"
                                                       "🐱 Activity: idle2 for 3000ms (mood: sad)\n"
                                                       "All activities stopped for pet switch\n");
+}
+
+TEST_F(CoreTest, AtRestThePetSaysHowLongItMaySleep)
+{
+    struct Row {
+        const char *name;
+        const char *type;
+        std::function<void(BehaviorManager &, FakePet &)> set_up;
+        bool moving;
+        int ticks_due;
+    };
+    const std::vector<Row> rows = {
+        {"standing: the next decision", "black_cat", [](BehaviorManager &, FakePet &) {}, false, 40},
+        {"half way to a decision", "black_cat", [](BehaviorManager &e, FakePet &) { e.wander_timer = 1900; },
+         false, 2},
+        {"the scan comes first", "black_cat",
+         [](BehaviorManager &e, FakePet &) {
+             e.wander_timer = 0;
+             e.environment.scan_counter = 35;
+         },
+         false, 5},
+        {"an activity ends", "black_cat", [](BehaviorManager &e, FakePet &) { e.start_activity("sleep", 420); },
+         false, 9},
+        {"the mood changes", "mochi", [](BehaviorManager &e, FakePet &) { e.mood_duration = 500; }, false, 10},
+        {"Mochi never decides", "mochi", [](BehaviorManager &e, FakePet &) { e.wander_timer = 1990; }, false, 40},
+        {"walking", "black_cat",
+         [](BehaviorManager &e, FakePet &) {
+             e.start_activity("walk", 10000);
+             e.target_x = 1500;
+         },
+         true, 40},
+        {"falling", "black_cat", [](BehaviorManager &, FakePet &p) { p.geometry.moveTop(100); }, true, 40},
+        {"flying", "crow", [](BehaviorManager &e, FakePet &) { e.start_flying(); }, true, 20},
+        {"a bird holding still in the air", "crow", [](BehaviorManager &, FakePet &p) { p.geometry.moveTop(100); },
+         false, 20},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        make_engine(row.type);
+        row.set_up(*engine, *pet);
+        EXPECT_EQ(engine->is_moving(), row.moving);
+        EXPECT_EQ(engine->ticks_until_due(), row.ticks_due);
+    }
 }
 
 } // namespace
