@@ -5,6 +5,7 @@
 
 #include <QPixmap>
 #include <QPoint>
+#include <QRegion>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -71,6 +72,10 @@ protected:
 
 private:
     void make_timers();
+    void shape_frames();
+    void show_frame_shape();
     QPixmap fitted(const QPixmap &picture) const;
     void throw_from(const QPoint &release_pos);
+
+    QVector<QRegion> frame_shapes_; // the opaque pixels of each frame
 };
