@@ -6,6 +6,7 @@
 #include "persistence/preferences.h"
 #include "support/data_folder.h"
 #include "support/fakes.h"
+#include "support/window_fakes.h"
 #include "ui/ui_elements.h"
 
 #include <QApplication>
@@ -84,13 +85,7 @@ class PetInfoWindowTest : public testing::Test {
 protected:
     void SetUp() override { test_support::reset_data_folder(); }
 
-    static QImage render(PetInfoWindow &card)
-    {
-        QImage image(info_card::CARD_SIZE, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        card.render(&image);
-        return image;
-    }
+    static QImage render(PetInfoWindow &card) { return test_support::shown(card); }
     static void set_pet_name(const char *name)
     {
         JsonRecord record = preferences::load_preferences();
