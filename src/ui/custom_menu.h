@@ -26,8 +26,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void draw_background(QPainter &painter) const;
+
     const QPixmap ui_sheet_;
 };
 
