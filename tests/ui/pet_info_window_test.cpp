@@ -212,6 +212,22 @@ TEST_F(PetInfoWindowTest, BoxIsTheAtlasPieceEnlargedToTheWholeCard)
         EXPECT_EQ(face.pixelColor(corner), BOX_INK) << corner.x() << "," << corner.y();
 }
 
+TEST_F(PetInfoWindowTest, CardIsShapedToItsBoxAndKeptOutOfTheTaskbar)
+{
+    fakes::FakeWindowSystem window_system;
+    QImage rounded = test_atlas().toImage();
+    rounded.setPixelColor(info_card::BOX_IN_ATLAS.topLeft(), Qt::transparent); // one rounded-off corner pixel
+    ui_elements::ScopedUiAtlas atlas{QPixmap::fromImage(rounded)};
+    PetInfoWindow card(pet);
+    EXPECT_EQ(card.mask(), QRegion(card.rect()) - QRegion(0, 0, 4, 4));
+    EXPECT_EQ(window_system.out_of_taskbar, std::vector<QWidget *>{&card});
+
+    ui_elements::ScopedUiAtlas no_atlas{QPixmap()};
+    PetInfoWindow bare(pet);
+    EXPECT_EQ(bare.mask(), QRegion(info_card::HAPPINESS_BAR) + QRegion(info_card::HUNGER_BAR))
+        << "without its box only the bars show";
+}
+
 struct PictureCase {
     const char *type;
     QString sheet;
