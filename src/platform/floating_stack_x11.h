@@ -10,7 +10,8 @@ namespace platform::x11 {
 
 enum class StackRole {
     Floating, // a pet, item or heart of this program, with its layer
-    Own,      // another shown window of this program: a menu, dialog or card
+    Own,      // another shown window of this program that the window manager frames: a dialog, a card
+    OwnPopup, // a shown unmanaged window of this program: a menu
     Foreign,  // a shown window of another program that the window manager manages
     Ignored,  // hidden, or another program's unmanaged window (its menus, tooltips)
 };
@@ -33,7 +34,9 @@ struct Restack {
 
 // The floating windows belong right above the topmost foreign window, in
 // layer order (same layers keep their order), and below every own window
-// above that point. Gives the requests, bottom first, that restore this;
+// above that point. The program's menus always stay in front: a foreign
+// window above an open menu (possible only without a window manager) is
+// not climbed over. Gives the requests, bottom first, that restore this;
 // none when the order is already right. Other programs' unmanaged windows
 // are left where they are: restacking above them would start a fight with
 // any program that keeps its windows on top the same way.

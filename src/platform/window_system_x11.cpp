@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
@@ -158,6 +159,7 @@ void X11Session::take(const xcb_generic_event_t &event)
     }
     switch (type) {
     case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY: // a closing menu may have held the floating windows down
     case XCB_CIRCULATE_NOTIFY:
         schedule_restack();
         break;
@@ -247,11 +249,11 @@ std::vector<x11::StackedWindow> X11Session::stacking_order()
     }
     // The program's other windows, through the frames the window manager
     // may have put around them.
-    std::unordered_map<xcb_window_t, bool> own;
+    std::unordered_set<xcb_window_t> own;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         const xcb_window_t id = xcb_window_t(widget->internalWinId());
         if (widget->isVisible() && id && !floating_layers.count(id))
-            own[top_ancestor(id)] = true;
+            own.insert(top_ancestor(id));
     }
 
     const Reply<xcb_query_tree_reply_t> tree(
@@ -274,7 +276,7 @@ std::vector<x11::StackedWindow> X11Session::stacking_order()
             window.role = x11::StackRole::Floating;
             window.layer = layer->second;
         } else if (own.count(children[i]) && shown) {
-            window.role = x11::StackRole::Own;
+            window.role = attributes->override_redirect ? x11::StackRole::OwnPopup : x11::StackRole::Own;
         } else if (shown && !attributes->override_redirect) {
             window.role = x11::StackRole::Foreign;
         }

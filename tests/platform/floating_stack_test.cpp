@@ -21,6 +21,10 @@ StackedWindow own(std::uint32_t id)
 {
     return {id, StackRole::Own, 0};
 }
+StackedWindow popup(std::uint32_t id)
+{
+    return {id, StackRole::OwnPopup, 0};
+}
 StackedWindow foreign(std::uint32_t id)
 {
     return {id, StackRole::Foreign, 0};
@@ -69,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{21, 10, true}, {23, 21, true}, {22, 23, true}}},
         StackCase{
             "TheMenuStaysAboveWhenAWindowIsRaised", {floating(20, PET), foreign(10), own(30)}, {{20, 10, true}}},
+        StackCase{
+            "APetRaisedOverTheMenuGoesBackBelowIt", {foreign(10), popup(31), floating(20, PET)}, {{20, 10, true}}},
+        StackCase{"AWindowMappedOverAnOpenMenuIsNotClimbedOver", {floating(20, PET), popup(31), foreign(10)}, {}},
+        StackCase{"BelowTheMenuEvenWhenAWindowCoversTheMenu",
+                  {popup(31), foreign(10), floating(20, PET)},
+                  {{20, 31, false}}},
         StackCase{"APetDraggedOverTheProgramsCard", {foreign(10), own(30), floating(20, PET)}, {{20, 10, true}}},
         StackCase{"OtherProgramsUnmanagedWindowsAreLeftAlone", {foreign(10), floating(20, PET), ignored(40)}, {}},
         StackCase{"HiddenWindowsDoNotCount", {floating(20, PET), ignored(41)}, {}},
