@@ -22,8 +22,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import end_every_process  # noqa: E402
 from fixture import PetScenario  # noqa: E402
 
-SCENARIO_MODULES = ["test_pet_window", "test_menu", "test_tray", "test_broken_files", "test_install"]
-REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwininfo", "xprop", "xev", "stdbuf", "trayer"]
+SCENARIO_MODULES = ["test_pet_window", "test_menu", "test_tray", "test_broken_files", "test_install",
+                    "test_desktop_manners"]
+REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwininfo", "xprop", "xev", "stdbuf", "trayer", "openbox", "xcompmgr",
+                  "xlogo", "import", "display"]
 SKIPPED = 77
 
 
