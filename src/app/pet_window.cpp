@@ -107,7 +107,7 @@ void Pippaloo::init_ui()
     connect(&window_system, &platform::WindowSystem::compositing_changed, this, qOverload<>(&QWidget::update));
     // Shaped before it is first shown, so no square ever flashes on screen.
     overlay_shape_ = stats_overlay_shape();
-    set_shape(sprite_manager_->current_shape());
+    set_shape(sprite_manager_->current_shape().region);
 }
 
 void Pippaloo::set_shape(const QRegion &sprite_shape)
@@ -170,7 +170,7 @@ void Pippaloo::update_behavior()
         painted_bars_ = bars;
         if (bars_changed)
             overlay_shape_ = stats_overlay_shape();
-        set_shape(sprites.current_shape());
+        set_shape(sprites.current_shape().region);
         update();
     }
 }
@@ -190,7 +190,10 @@ QRegion Pippaloo::stats_overlay_shape()
 
 void Pippaloo::paintEvent(QPaintEvent *)
 {
-    picture_shape::paint_as_shown(*this, platform::window_system().compositing(), [this](QPainter &painter) {
+    // The overlay's track is translucent; the pets' own pictures seldom are.
+    const bool solid_only =
+        !platform::window_system().compositing() && (show_stats_ || sprite_manager_->current_shape().translucent);
+    picture_shape::paint_window(*this, solid_only, [this](QPainter &painter) {
         const QPixmap sprite = sprite_manager_->get_current_sprite();
         if (!sprite.isNull())
             painter.drawPixmap((width() - sprite.width()) / 2, (height() - sprite.height()) / 2, sprite);

@@ -74,6 +74,23 @@ QRegion opaque_region(const QImage &image)
     return region;
 }
 
+bool has_translucency(const QImage &image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            if (qAlpha(row[x]) != 0 && qAlpha(row[x]) != 255)
+                return true;
+    }
+    return false;
+}
+
+Shape shape_of(const QImage &image)
+{
+    return {opaque_region(image), has_translucency(image)};
+}
+
 QImage without_translucency(const QImage &image)
 {
     QImage solid = image.convertToFormat(QImage::Format_ARGB32);
@@ -103,10 +120,10 @@ void set_window_shape(QWidget &window, const QRegion &shape)
     window.setMask(shape.isEmpty() ? NOTHING : shape);
 }
 
-void paint_as_shown(QWidget &window, bool compositing, const std::function<void(QPainter &)> &draw)
+void paint_window(QWidget &window, bool solid_only, const std::function<void(QPainter &)> &draw)
 {
     QPainter painter(&window);
-    if (compositing) {
+    if (!solid_only) {
         draw(painter);
         return;
     }

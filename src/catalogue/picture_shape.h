@@ -19,6 +19,17 @@ constexpr int ALPHA_THRESHOLD = 128;
 // The pixels of image at least ALPHA_THRESHOLD opaque, in image coordinates.
 QRegion opaque_region(const QImage &image);
 
+// Whether some pixel of image is neither fully opaque nor fully clear: only
+// a compositor draws such a pixel right.
+bool has_translucency(const QImage &image);
+
+// What the desktop needs to know of a picture, worked out once and kept.
+struct Shape {
+    QRegion region;           // opaque_region
+    bool translucent = false; // has_translucency
+};
+Shape shape_of(const QImage &image);
+
 // Every pixel of image made solid (its own colour, full alpha) or clear, on
 // the same threshold as opaque_region. Where no compositor runs, a
 // translucent pixel would show darkened; solid it shows its own colour.
@@ -34,8 +45,9 @@ QImage dissolved(const QImage &image, double opacity, int cell);
 // the window, neither pixels nor clicks.
 void set_window_shape(QWidget &window, const QRegion &shape);
 
-// Paints a window with draw as the desktop will show it: as drawn where a
-// compositor blends it in, else without translucency.
-void paint_as_shown(QWidget &window, bool compositing, const std::function<void(QPainter &)> &draw);
+// Paints a window with draw; solid_only draws it without translucency, for a
+// translucent picture where no compositor blends it in. Drawing through an
+// extra picture costs: pass solid_only only where it changes something.
+void paint_window(QWidget &window, bool solid_only, const std::function<void(QPainter &)> &draw);
 
 } // namespace picture_shape

@@ -1,7 +1,5 @@
 #include "sprite_manager.h"
 
-#include "picture_shape.h"
-
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -163,7 +161,7 @@ SpriteManager::PictureKey SpriteManager::current_picture_key() const
     return {current_animation, frame, flipped};
 }
 
-QRegion SpriteManager::current_shape()
+picture_shape::Shape SpriteManager::current_shape()
 {
     if (!current_record())
         return {};
@@ -172,8 +170,9 @@ QRegion SpriteManager::current_shape()
     if (known != shapes_.end())
         return known->second;
     const QPixmap sprite = get_current_sprite();
-    const QPoint corner((window_size - sprite.width()) / 2, (window_size - sprite.height()) / 2);
-    return shapes_[key] = picture_shape::opaque_region(sprite.toImage()).translated(corner);
+    picture_shape::Shape shape = picture_shape::shape_of(sprite.toImage());
+    shape.region.translate((window_size - sprite.width()) / 2, (window_size - sprite.height()) / 2);
+    return shapes_[key] = shape;
 }
 
 void SpriteManager::next_frame()

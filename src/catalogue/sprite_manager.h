@@ -4,10 +4,10 @@
 
 #include "cat_types.h"
 #include "config.h"
+#include "picture_shape.h"
 
 #include <QMovie>
 #include <QPixmap>
-#include <QRegion>
 #include <QString>
 #include <functional>
 #include <map>
@@ -34,9 +34,9 @@ public:
 
     // Scaled to window_size and mirrored when flipped; null when nothing shows.
     QPixmap get_current_sprite();
-    // The opaque pixels of get_current_sprite() drawn centred in a
-    // window_size square; worked out once per picture and kept.
-    QRegion current_shape();
+    // The shape of get_current_sprite() drawn centred in a window_size
+    // square; worked out once per picture and kept.
+    picture_shape::Shape current_shape();
     void next_frame();
     void set_animation(const QString &animation_name, bool loop = true, std::function<void()> callback = {});
     void set_flipped(bool flipped);
@@ -70,5 +70,5 @@ private:
     const AnimationRecord *current_record();
     PictureKey current_picture_key() const;
 
-    std::map<PictureKey, QRegion> shapes_;
+    std::map<PictureKey, picture_shape::Shape> shapes_;
 };

@@ -101,13 +101,13 @@ void DesktopItem::shape_frames()
 {
     frame_shapes_.clear();
     for (const QPixmap &frame : frames)
-        frame_shapes_.append(picture_shape::opaque_region(frame.toImage()));
+        frame_shapes_.append(picture_shape::shape_of(frame.toImage()));
 }
 
 void DesktopItem::show_frame_shape()
 {
     const bool known = current_frame >= 0 && current_frame < frame_shapes_.size();
-    picture_shape::set_window_shape(*this, known ? frame_shapes_[current_frame] : QRegion());
+    picture_shape::set_window_shape(*this, known ? frame_shapes_[current_frame].region : QRegion());
 }
 
 void DesktopItem::create_placeholder()
@@ -188,8 +188,10 @@ void DesktopItem::paintEvent(QPaintEvent *)
 {
     if (current_frame < 0 || current_frame >= frames.size())
         return;
-    picture_shape::paint_as_shown(*this, platform::window_system().compositing(),
-                                  [this](QPainter &painter) { painter.drawPixmap(0, 0, frames[current_frame]); });
+    const bool solid_only = !platform::window_system().compositing() && current_frame < frame_shapes_.size() &&
+                            frame_shapes_[current_frame].translucent;
+    picture_shape::paint_window(*this, solid_only,
+                                [this](QPainter &painter) { painter.drawPixmap(0, 0, frames[current_frame]); });
 }
 
 void DesktopItem::mousePressEvent(QMouseEvent *event)

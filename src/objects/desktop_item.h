@@ -3,9 +3,10 @@
 // fall and bounce) and removed with a right click.
 #pragma once
 
+#include "catalogue/picture_shape.h"
+
 #include <QPixmap>
 #include <QPoint>
-#include <QRegion>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -77,5 +78,5 @@ private:
     QPixmap fitted(const QPixmap &picture) const;
     void throw_from(const QPoint &release_pos);
 
-    QVector<QRegion> frame_shapes_; // the opaque pixels of each frame
+    QVector<picture_shape::Shape> frame_shapes_; // one per frame
 };

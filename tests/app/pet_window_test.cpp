@@ -324,13 +324,13 @@ TEST_F(PetWindowTest, ThePetOwnsOnlyItsPixelsAndTheOverlaysBars)
 {
     Pippaloo pet(mochi());
     const QRegion standing = pet.mask();
-    EXPECT_EQ(standing, pet.sprite_manager().current_shape());
+    EXPECT_EQ(standing, pet.sprite_manager().current_shape().region);
     EXPECT_FALSE(standing.contains(QPoint(0, 0))) << "an empty corner lets clicks through";
     EXPECT_LT(standing.boundingRect().height(), 96);
 
     pet.sprite_manager().set_flipped(!pet.sprite_manager().flipped);
     run_behaviour_ticks(pet, 1);
-    EXPECT_EQ(pet.mask(), pet.sprite_manager().current_shape());
+    EXPECT_EQ(pet.mask(), pet.sprite_manager().current_shape().region);
     EXPECT_NE(pet.mask(), standing) << "turned round, its shape is mirrored";
 
     test_support::write_data_file("preferences.json", R"({"show_stats": true})");

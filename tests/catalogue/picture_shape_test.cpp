@@ -79,6 +79,13 @@ TEST(OpaqueRegion, OfANullPictureIsEmpty)
     EXPECT_TRUE(picture_shape::opaque_region(QImage()).isEmpty());
 }
 
+TEST(WithoutTranslucency, OnlyPixelsNeitherSolidNorClearAreTranslucent)
+{
+    EXPECT_FALSE(picture_shape::has_translucency(drawn({"#..#", "...."})));
+    EXPECT_TRUE(picture_shape::has_translucency(drawn({"#..#", "..+."})));
+    EXPECT_TRUE(picture_shape::shape_of(drawn({"-"})).translucent) << "too faint to show, still translucent";
+}
+
 TEST(WithoutTranslucency, EveryPixelIsSolidInItsOwnColourOrClear)
 {
     const QImage solid = picture_shape::without_translucency(drawn({"#+-."}));

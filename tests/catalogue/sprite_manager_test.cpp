@@ -119,6 +119,7 @@ TEST_F(SpriteManagerTest, MissingSheetGivesThePinkPlaceholder)
     EXPECT_EQ(drawn.size(), QSize(96, 96));
     EXPECT_EQ(drawn.pixelColor(48, 48).alpha(), 200);
     EXPECT_EQ(drawn.pixelColor(19, 48).alpha(), 0) << "inset 20 pixels";
+    EXPECT_TRUE(sprites.current_shape().translucent) << "drawn solid where nothing composites";
 
     sprites.set_animation("pickup");
     EXPECT_EQ(sprites.current_animation, "idle");
@@ -197,21 +198,21 @@ TEST_F(SpriteManagerTest, ShapeIsTheDrawnFramesOpaquePixelsInEachFacing)
     write(mochi().base_path + "/Idle.png", strip);
     SpriteManager sprites(mochi(), 96);
 
-    EXPECT_EQ(sprites.current_shape(), QRegion(0, 0, 3, 3)) << "enlarged with the frame";
+    EXPECT_EQ(sprites.current_shape().region, QRegion(0, 0, 3, 3)) << "enlarged with the frame";
     sprites.set_flipped(true);
-    EXPECT_EQ(sprites.current_shape(), QRegion(93, 0, 3, 3));
+    EXPECT_EQ(sprites.current_shape().region, QRegion(93, 0, 3, 3));
     sprites.next_frame();
-    EXPECT_EQ(sprites.current_shape(), QRegion(0, 93, 3, 3));
+    EXPECT_EQ(sprites.current_shape().region, QRegion(0, 93, 3, 3));
     sprites.set_flipped(false);
-    EXPECT_EQ(sprites.current_shape(), QRegion(93, 93, 3, 3));
+    EXPECT_EQ(sprites.current_shape().region, QRegion(93, 93, 3, 3));
     sprites.current_frame = 2; // wraps to frame 0, as drawn
-    EXPECT_EQ(sprites.current_shape(), QRegion(0, 0, 3, 3));
+    EXPECT_EQ(sprites.current_shape().region, QRegion(0, 0, 3, 3));
 }
 
 TEST_F(SpriteManagerTest, ShapeOfAPictureSmallerThanTheWindowIsCentredLikeItsDrawing)
 {
     SpriteManager sprites(mochi(), 96); // no strips in the pack: nothing to draw
-    EXPECT_TRUE(sprites.current_shape().isEmpty());
+    EXPECT_TRUE(sprites.current_shape().region.isEmpty());
 
     QImage small(8, 8, QImage::Format_ARGB32);
     small.fill(Qt::blue);
@@ -219,7 +220,8 @@ TEST_F(SpriteManagerTest, ShapeOfAPictureSmallerThanTheWindowIsCentredLikeItsDra
     record.type = AnimationRecord::Type::Pixmap;
     record.pixmap = QPixmap::fromImage(small.scaled(8, 4)); // kept in proportion: 96 x 48
     sprites.loaded_animations[config::IDLE_ANIMATION_NAME] = std::move(record);
-    EXPECT_EQ(sprites.current_shape(), QRegion(0, 24, 96, 48));
+    EXPECT_EQ(sprites.current_shape().region, QRegion(0, 24, 96, 48));
+    EXPECT_FALSE(sprites.current_shape().translucent);
 }
 
 } // namespace
