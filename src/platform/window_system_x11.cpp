@@ -7,10 +7,10 @@
 #include "floating_stack_x11.h"
 #include "window_system.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -45,11 +45,7 @@ class X11Session : public QObject {
 public:
     // Null when the X server cannot be reached or lacks what is needed.
     static std::unique_ptr<X11Session> open();
-    ~X11Session() override
-    {
-        notifier_.setEnabled(false);
-        xcb_disconnect(connection_);
-    }
+    ~X11Session() override { xcb_disconnect(connection_); }
 
     bool compositing() const { return compositing_; }
     void keep_floating(QWidget &window, FloatingLayer layer);
@@ -83,7 +79,6 @@ private:
     // The sibling each window was last seen stacked on: a move that keeps it
     // tells nothing new about the order.
     std::unordered_map<xcb_window_t, xcb_window_t> stacked_on_;
-    QSocketNotifier notifier_;
     QTimer restack_timer_;
     QElapsedTimer since_restack_;
 };
@@ -112,13 +107,16 @@ std::unique_ptr<X11Session> X11Session::open()
 }
 
 X11Session::X11Session(xcb_connection_t *connection, xcb_screen_t *screen, uint8_t xfixes_events)
-    : connection_(connection), root_(screen->root), xfixes_events_(xfixes_events),
-      notifier_(xcb_get_file_descriptor(connection), QSocketNotifier::Read)
+    : connection_(connection), root_(screen->root), xfixes_events_(xfixes_events)
 {
     // Every map and restack of a top-level window is reported to us.
     const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &events);
-    connect(&notifier_, &QSocketNotifier::activated, this, &X11Session::read_events);
+    // The events are read whenever the event loop is about to sleep, never
+    // by waking it: every move of any window on the desktop is reported, and
+    // the pets' own timers wake the program often enough.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &X11Session::read_events);
     restack_timer_.setSingleShot(true);
     connect(&restack_timer_, &QTimer::timeout, this, &X11Session::restack);
 }
@@ -134,14 +132,12 @@ void X11Session::watch_compositor(int screen_number)
     const Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
         connection_, xcb_get_selection_owner(connection_, compositor_selection_), nullptr));
     compositing_ = owner && owner->owner != XCB_NONE;
-    // The round trips may have queued events the socket will not announce.
-    QTimer::singleShot(0, this, &X11Session::read_events);
 }
 
 void X11Session::read_events()
 {
     if (xcb_connection_has_error(connection_)) {
-        notifier_.setEnabled(false); // the server is gone: nothing more will come
+        disconnect(QAbstractEventDispatcher::instance(), nullptr, this, nullptr); // the server is gone
         return;
     }
     while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection_)})
@@ -232,7 +228,6 @@ void X11Session::restack()
         xcb_flush(connection_);
         since_restack_.start();
     }
-    read_events(); // queued while the replies were awaited
 }
 
 std::vector<x11::StackedWindow> X11Session::stacking_order()
