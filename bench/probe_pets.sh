@@ -2,6 +2,8 @@
 # Whole-process probe: runs N pet programs on a private Xvfb for a while and
 # prints, for each, the CPU seconds it used per minute and its peak memory.
 # Usage: bench/probe_pets.sh [PETS=3] [SECONDS=60] [BUILD_DIR=build]
+# With PROBE_DISPLAY set, the pets run on that X display instead of a new
+# Xvfb (bench/probe_compare.sh runs two builds in turn on one server).
 set -euo pipefail
 pets="${1:-3}"
 seconds="${2:-60}"
@@ -9,17 +11,22 @@ build="${3:-build}"
 binary="$build/pippaloo"
 [ -x "$binary" ] || { echo "no $binary; build first" >&2; exit 1; }
 
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 home="$(mktemp -d)"
 pids=()
+xvfb=""
 cleanup() {
-    kill "${pids[@]}" "$xvfb" 2>/dev/null || true
+    kill "${pids[@]}" $xvfb 2>/dev/null || true
     rm -rf "$home"
 }
 trap cleanup EXIT
-sleep 1
+if [ -n "${PROBE_DISPLAY:-}" ]; then
+    display="$PROBE_DISPLAY"
+else
+    display=":$((90 + RANDOM % 100))"
+    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    sleep 1
+fi
 
 ticks_per_second="$(getconf CLK_TCK)"
 for _ in $(seq "$pets"); do

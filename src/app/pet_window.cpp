@@ -3,6 +3,7 @@
 
 #include "behavior/behavior_manager.h"
 #include "catalogue/config.h"
+#include "catalogue/picture_shape.h"
 #include "catalogue/sprite_manager.h"
 #include "objects/desktop_item.h"
 #include "objects/particle_effect.h"
@@ -12,6 +13,7 @@
 #include "platform/output.h"
 #include "platform/qt_version.h"
 #include "platform/seams.h"
+#include "platform/window_system.h"
 #include "ui/debug_overlay.h"
 #include "ui/pet_info_window.h"
 #include "ui/system_tray.h"
@@ -119,6 +121,17 @@ void Pippaloo::init_ui()
     setWindowTitle("Pippaloo");
     apply_window_size(window_size_);
     move(start_position(window_size_));
+    platform::WindowSystem &window_system = platform::window_system();
+    window_system.keep_floating(*this, platform::FloatingLayer::Pet);
+    connect(&window_system, &platform::WindowSystem::compositing_changed, this, qOverload<>(&QWidget::update));
+    // Shaped before it is first shown, so no square ever flashes on screen.
+    overlay_shape_ = stats_overlay_shape();
+    set_shape(sprite_manager_->current_shape().region);
+}
+
+void Pippaloo::set_shape(const QRegion &sprite_shape)
+{
+    picture_shape::set_window_shape(*this, sprite_shape + overlay_shape_);
 }
 
 void Pippaloo::apply_window_size(int size)
@@ -166,25 +179,46 @@ void Pippaloo::update_behavior()
     QVector<int> bars;
     if (show_stats_)
         bars = {stats_bar_fill(stats_->hunger), stats_bar_fill(stats_->happiness), stats_bar_fill(stats_->energy)};
-    const SpriteManager &sprites = *sprite_manager_;
+    SpriteManager &sprites = *sprite_manager_;
+    const bool bars_changed = bars != painted_bars_;
     if (sprites.current_movie || sprites.current_animation != painted_animation_ ||
-        sprites.current_frame != painted_frame_ || sprites.flipped != painted_flipped_ || bars != painted_bars_) {
+        sprites.current_frame != painted_frame_ || sprites.flipped != painted_flipped_ || bars_changed) {
         painted_animation_ = sprites.current_animation;
         painted_frame_ = sprites.current_frame;
         painted_flipped_ = sprites.flipped;
         painted_bars_ = bars;
+        if (bars_changed)
+            overlay_shape_ = stats_overlay_shape();
+        set_shape(sprites.current_shape().region);
         update();
     }
 }
 
+QRegion Pippaloo::stats_overlay_shape()
+{
+    if (!show_stats_)
+        return {};
+    // The overlay's bars belong to the shape too.
+    QImage overlay(size(), QImage::Format_ARGB32_Premultiplied);
+    overlay.fill(Qt::transparent);
+    QPainter painter(&overlay);
+    draw_stats_overlay(painter);
+    painter.end();
+    return picture_shape::opaque_region(overlay);
+}
+
 void Pippaloo::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    const QPixmap sprite = sprite_manager_->get_current_sprite();
-    if (!sprite.isNull())
-        painter.drawPixmap((width() - sprite.width()) / 2, (height() - sprite.height()) / 2, sprite);
-    if (show_stats_)
-        draw_stats_overlay(painter);
+    // The overlay's track is translucent; the pets' own pictures seldom are.
+    const bool solid_only =
+        !platform::window_system().compositing() && (show_stats_ || sprite_manager_->current_shape().translucent);
+    picture_shape::paint_window(*this, solid_only, [this](QPainter &painter) {
+        const QPixmap sprite = sprite_manager_->get_current_sprite();
+        if (!sprite.isNull())
+            painter.drawPixmap((width() - sprite.width()) / 2, (height() - sprite.height()) / 2, sprite);
+        if (show_stats_)
+            draw_stats_overlay(painter);
+    });
 }
 
 bool Pippaloo::counts_as_pat(double held_seconds, int manhattan_distance)

@@ -8,6 +8,7 @@
 
 #include <QPoint>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -108,6 +109,8 @@ private:
     void update_animation();
     void update_behavior();
     void draw_stats_overlay(QPainter &painter);
+    QRegion stats_overlay_shape();
+    void set_shape(const QRegion &sprite_shape);
     void apply_window_size(int size);
     void level_up_notice(bool level_rose);
     void reward(int xp, int coins);
@@ -172,6 +175,7 @@ private:
     int painted_frame_ = -1;
     bool painted_flipped_ = false;
     QVector<int> painted_bars_;
+    QRegion overlay_shape_; // the stats overlay's part of the window's shape
 };
 
 // The open pet windows; the close that empties it ends the program.

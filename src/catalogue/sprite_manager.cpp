@@ -112,14 +112,20 @@ void SpriteManager::create_placeholder_sprite()
     loaded_animations[config::IDLE_ANIMATION_NAME] = std::move(record);
 }
 
-QPixmap SpriteManager::get_current_sprite()
+const AnimationRecord *SpriteManager::current_record()
 {
     if (!loaded_animations.count(current_animation))
         current_animation = config::IDLE_ANIMATION_NAME;
     const auto found = loaded_animations.find(current_animation);
-    if (found == loaded_animations.end())
+    return found == loaded_animations.end() ? nullptr : &found->second;
+}
+
+QPixmap SpriteManager::get_current_sprite()
+{
+    const AnimationRecord *found = current_record();
+    if (!found)
         return {};
-    const AnimationRecord &record = found->second;
+    const AnimationRecord &record = *found;
     QPixmap frame;
     switch (record.type) {
     case AnimationRecord::Type::Movie:
@@ -140,6 +146,33 @@ QPixmap SpriteManager::get_current_sprite()
     if (flipped)
         frame = frame.transformed(QTransform().scale(-1, 1));
     return frame;
+}
+
+SpriteManager::PictureKey SpriteManager::current_picture_key() const
+{
+    const auto found = loaded_animations.find(current_animation);
+    int frame = 0;
+    if (found != loaded_animations.end() && found->second.type == AnimationRecord::Type::Frames) {
+        const int count = found->second.frame_count;
+        frame = ((current_frame % count) + count) % count;
+    } else if (current_movie) {
+        frame = current_movie->currentFrameNumber();
+    }
+    return {current_animation, frame, flipped};
+}
+
+picture_shape::Shape SpriteManager::current_shape()
+{
+    if (!current_record())
+        return {};
+    const PictureKey key = current_picture_key();
+    const auto known = shapes_.find(key);
+    if (known != shapes_.end())
+        return known->second;
+    const QPixmap sprite = get_current_sprite();
+    picture_shape::Shape shape = picture_shape::shape_of(sprite.toImage());
+    shape.region.translate((window_size - sprite.width()) / 2, (window_size - sprite.height()) / 2);
+    return shapes_[key] = shape;
 }
 
 void SpriteManager::next_frame()

@@ -4,6 +4,7 @@
 
 #include "cat_types.h"
 #include "config.h"
+#include "picture_shape.h"
 
 #include <QMovie>
 #include <QPixmap>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 struct AnimationRecord {
@@ -32,6 +34,9 @@ public:
 
     // Scaled to window_size and mirrored when flipped; null when nothing shows.
     QPixmap get_current_sprite();
+    // The shape of get_current_sprite() drawn centred in a window_size
+    // square; worked out once per picture and kept.
+    picture_shape::Shape current_shape();
     void next_frame();
     void set_animation(const QString &animation_name, bool loop = true, std::function<void()> callback = {});
     void set_flipped(bool flipped);
@@ -48,4 +53,22 @@ public:
     int window_size = config::WINDOW_WIDTH;
     std::map<QString, AnimationRecord> loaded_animations;
     QMovie *current_movie = nullptr;
+
+private:
+    // One picture: an animation's frame (or a movie's) in one facing; the
+    // scale is the manager's own.
+    struct PictureKey {
+        QString animation;
+        int frame;
+        bool flipped;
+        bool operator<(const PictureKey &other) const
+        {
+            return std::tie(animation, frame, flipped) < std::tie(other.animation, other.frame, other.flipped);
+        }
+    };
+    // The record shown now; an animation that is not loaded gives way to idle.
+    const AnimationRecord *current_record();
+    PictureKey current_picture_key() const;
+
+    std::map<PictureKey, picture_shape::Shape> shapes_;
 };

@@ -4,6 +4,7 @@
 #include "platform/qt_version.h"
 
 #include "catalogue/config.h"
+#include "catalogue/picture_shape.h"
 #include "floating_window.h"
 #include "platform/desktop_extent.h"
 #include "platform/seams.h"
@@ -76,11 +77,25 @@ void DesktopItem::load_sprite()
         if (config::DEBUG_MODE) {
             platform::print_line(QString("Loaded animated item: %1 frames").arg(frame_count));
         }
-        return;
+    } else {
+        // A thrown toy keeps one face: its sheet's first square would spin
+        // meaninglessly while it flies.
+        frames.append(fitted(is_sheet ? picture.copy(0, 0, frame_size, frame_size) : picture));
     }
-    // A thrown toy keeps one face: its sheet's first square would spin
-    // meaninglessly while it flies.
-    frames.append(fitted(is_sheet ? picture.copy(0, 0, frame_size, frame_size) : picture));
+    shape_frames();
+}
+
+void DesktopItem::shape_frames()
+{
+    frame_shapes_.clear();
+    for (const QPixmap &frame : frames)
+        frame_shapes_.append(picture_shape::shape_of(frame.toImage()));
+}
+
+void DesktopItem::show_frame_shape()
+{
+    const bool known = current_frame >= 0 && current_frame < frame_shapes_.size();
+    picture_shape::set_window_shape(*this, known ? frame_shapes_[current_frame].region : QRegion());
 }
 
 void DesktopItem::create_placeholder()
@@ -96,14 +111,19 @@ void DesktopItem::create_placeholder()
     frames = {QPixmap::fromImage(image)};
     current_frame = 0;
     is_animated = false;
+    shape_frames();
 }
 
 void DesktopItem::init_ui()
 {
-    objects::set_up_floating_window(*this);
+    const bool bed = item_type == QLatin1String("bed");
+    objects::set_up_floating_window(*this, bed ? platform::FloatingLayer::Bed : platform::FloatingLayer::Item);
+    connect(&platform::window_system(), &platform::WindowSystem::compositing_changed, this,
+            qOverload<>(&QWidget::update));
     setFixedSize(display_size, display_size);
+    show_frame_shape();
     show();
-    if (item_type == QLatin1String("bed"))
+    if (bed)
         lower(); // pets lie in front of their bed, not behind it
 }
 
@@ -160,6 +180,7 @@ void DesktopItem::next_frame()
     if (!is_animated || frames.isEmpty())
         return;
     current_frame = (current_frame + 1) % frames.size();
+    show_frame_shape();
     update();
 }
 
@@ -167,8 +188,10 @@ void DesktopItem::paintEvent(QPaintEvent *)
 {
     if (current_frame < 0 || current_frame >= frames.size())
         return;
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, frames[current_frame]);
+    const bool solid_only = !platform::window_system().compositing() && current_frame < frame_shapes_.size() &&
+                            frame_shapes_[current_frame].translucent;
+    picture_shape::paint_window(*this, solid_only,
+                                [this](QPainter &painter) { painter.drawPixmap(0, 0, frames[current_frame]); });
 }
 
 void DesktopItem::mousePressEvent(QMouseEvent *event)

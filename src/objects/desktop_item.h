@@ -3,6 +3,8 @@
 // fall and bounce) and removed with a right click.
 #pragma once
 
+#include "catalogue/picture_shape.h"
+
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
@@ -74,6 +76,10 @@ protected:
 
 private:
     void make_timers();
+    void shape_frames();
+    void show_frame_shape();
     QPixmap fitted(const QPixmap &picture) const;
     void throw_from(const QPoint &release_pos);
+
+    QVector<picture_shape::Shape> frame_shapes_; // one per frame
 };

@@ -1,6 +1,7 @@
 #include "particle_effect.h"
 
 #include "catalogue/config.h"
+#include "catalogue/picture_shape.h"
 #include "floating_window.h"
 #include "platform/output.h"
 
@@ -24,12 +25,15 @@ ParticleEffect::ParticleEffect(int x, int y, const QString &particle_type, QWidg
       end_timer(new QTimer(this))
 {
     load_particle_sprite();
-    objects::set_up_floating_window(*this);
+    objects::set_up_floating_window(*this, platform::FloatingLayer::Heart);
     // A heart rises over the pet for a second; clicks go through it to the
     // pet, so a quick second pat is not lost on the heart.
     setWindowFlag(Qt::WindowTransparentForInput);
     const int size = frames.isEmpty() ? EMPTY_SIZE : DISPLAY_SIZE;
     setGeometry(x, y, size, size);
+    connect(&platform::window_system(), &platform::WindowSystem::compositing_changed, this,
+            &ParticleEffect::show_picture);
+    show_picture();
     show();
 
     connect(timer, &QTimer::timeout, this, &ParticleEffect::update_particle);
@@ -61,8 +65,29 @@ void ParticleEffect::load_particle_sprite()
     for (int i = 0; i < frame_count; ++i) {
         const QPixmap square = sheet.copy(i * SHEET_FRAME_SIZE, 0, SHEET_FRAME_SIZE, SHEET_FRAME_SIZE);
         frames.append(square.scaled(DISPLAY_SIZE, DISPLAY_SIZE, Qt::KeepAspectRatio, Qt::FastTransformation));
+        frame_shapes_.append(picture_shape::opaque_region(frames.back().toImage()));
     }
     print_line(QStringLiteral("Loaded %1 heart frames").arg(frames.size()));
+}
+
+void ParticleEffect::show_picture()
+{
+    if (frames.isEmpty()) {
+        picture_shape::set_window_shape(*this, {});
+        return;
+    }
+    const int index = frame % frames.size();
+    if (platform::window_system().compositing()) {
+        dissolved_frame_ = QImage();
+        picture_shape::set_window_shape(*this, frame_shapes_.value(index));
+    } else {
+        // Nothing would blend a translucent heart into the desktop, only
+        // darken it: it dissolves pixel by pixel instead.
+        dissolved_frame_ =
+            picture_shape::dissolved(frames[index].toImage(), opacity, DISPLAY_SIZE / SHEET_FRAME_SIZE);
+        picture_shape::set_window_shape(*this, picture_shape::opaque_region(dissolved_frame_));
+    }
+    update();
 }
 
 void ParticleEffect::paintEvent(QPaintEvent *)
@@ -70,6 +95,10 @@ void ParticleEffect::paintEvent(QPaintEvent *)
     if (frames.isEmpty())
         return;
     QPainter painter(this);
+    if (!dissolved_frame_.isNull()) {
+        painter.drawImage(0, 0, dissolved_frame_);
+        return;
+    }
     painter.setOpacity(opacity);
     painter.drawPixmap(0, 0, frames[frame % frames.size()]);
 }
@@ -83,7 +112,7 @@ void ParticleEffect::update_particle()
     if (life_is_over())
         end_life();
     else
-        update();
+        show_picture();
 }
 
 bool ParticleEffect::life_is_over() const

@@ -3,7 +3,9 @@
 // life, so owners hold it through a QPointer.
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
+#include <QRegion>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -41,6 +43,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Shapes and repaints the window for the frame and opacity of now.
+    void show_picture();
     bool life_is_over() const;
     void end_life();
+
+    QVector<QRegion> frame_shapes_; // the opaque pixels of each frame
+    QImage dissolved_frame_;        // the picture to show where nothing composites, else null
 };

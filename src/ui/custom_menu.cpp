@@ -1,6 +1,7 @@
 #include "custom_menu.h"
 
 #include "atlas_renderers.h"
+#include "catalogue/picture_shape.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -129,23 +130,41 @@ void CustomMenu::showEvent(QShowEvent *event)
     QMenu::showEvent(event);
 }
 
+void CustomMenu::draw_background(QPainter &painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (ui_sheet_.isNull()) {
+        painter.fillRect(rect(), FALLBACK_BACKGROUND);
+    } else {
+        const QRect frame = rect().adjusted(FRAME_INSET, FRAME_INSET, -FRAME_INSET, -FRAME_INSET);
+        NineSliceRenderer::draw_nine_slice(painter, ui_sheet_, ui_elements::BORDER_BOX, frame);
+        // Darkens the pastel frame so the light bitmap text stands out.
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        painter.fillRect(frame, FRAME_SHADE);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+}
+
 void CustomMenu::paintEvent(QPaintEvent *event)
 {
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (ui_sheet_.isNull()) {
-            painter.fillRect(rect(), FALLBACK_BACKGROUND);
-        } else {
-            const QRect frame = rect().adjusted(FRAME_INSET, FRAME_INSET, -FRAME_INSET, -FRAME_INSET);
-            NineSliceRenderer::draw_nine_slice(painter, ui_sheet_, ui_elements::BORDER_BOX, frame);
-            // Darkens the pastel frame so the light bitmap text stands out.
-            painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-            painter.fillRect(frame, FRAME_SHADE);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        }
+        draw_background(painter);
     }
     QMenu::paintEvent(event);
+}
+
+void CustomMenu::resizeEvent(QResizeEvent *event)
+{
+    QMenu::resizeEvent(event);
+    // The ring around the frame and the frame's rounded corners are
+    // see-through: shaped away, they show the desktop with or without a compositor.
+    QImage background(size(), QImage::Format_ARGB32_Premultiplied);
+    background.fill(Qt::transparent);
+    QPainter painter(&background);
+    draw_background(painter);
+    painter.end();
+    picture_shape::set_window_shape(*this, picture_shape::opaque_region(background));
 }
 
 CustomMenu *create_themed_menu(QWidget *parent, const QString &)

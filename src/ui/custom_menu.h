@@ -40,6 +40,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     CustomMenuItem *add_row(const QString &text, std::function<void()> callback, const QString &icon_name,
@@ -49,6 +50,7 @@ private:
     static bool is_choosable(const QAction *action);
     void move_highlight(int step);
     void choose_highlighted();
+    void draw_background(QPainter &painter) const;
 
     const QPixmap ui_sheet_;
     bool went_back_ = false;

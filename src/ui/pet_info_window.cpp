@@ -2,12 +2,14 @@
 
 #include "behavior/pet_host.h"
 #include "catalogue/config.h"
+#include "catalogue/picture_shape.h"
 #include "persistence/pet_stats.h"
 #include "persistence/preferences.h"
 #include "platform/desktop_extent.h"
 #include "platform/output.h"
 #include "platform/qt_version.h"
 #include "platform/seams.h"
+#include "platform/window_system.h"
 #include "ui/atlas_renderers.h"
 #include "ui/ui_elements.h"
 
@@ -193,6 +195,12 @@ void PetInfoWindow::init_ui()
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(info_card::CARD_SIZE);
+    // The box's corners are rounded off; without the atlas only the bars show.
+    QRegion shape = picture_shape::opaque_region(box_sprite.toImage());
+    shape += info_card::HAPPINESS_BAR;
+    shape += info_card::HUNGER_BAR;
+    picture_shape::set_window_shape(*this, shape);
+    platform::window_system().keep_out_of_taskbar(*this);
 
     const QPoint pointer = platform::desktop().cursor_pos();
     const QPoint corner = info_card::card_corner(pointer, screen_under(pointer));

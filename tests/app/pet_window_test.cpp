@@ -12,6 +12,7 @@
 #include "support/data_folder.h"
 #include "support/fakes.h"
 #include "ui/custom_menu.h"
+#include "support/window_fakes.h"
 #include "ui/pet_info_window.h"
 #include "ui/settings_dialog.h"
 
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QSet>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -371,9 +373,7 @@ TEST_F(PetWindowTest, TheStatsOverlayFillsInWholePixels)
     pet.stats().hunger = 100;
     pet.stats().happiness = 99.9;
     pet.stats().energy = 0;
-    QImage picture(pet.size(), QImage::Format_ARGB32);
-    picture.fill(Qt::transparent);
-    pet.render(&picture);
+    const QImage picture = test_support::shown(pet);
 
     const QColor hunger(255, 165, 0), happiness(255, 105, 180), energy(100, 200, 100);
     EXPECT_EQ(picture.pixelColor(5 + 39, 5), hunger) << "100 fills all 40";
@@ -381,6 +381,51 @@ TEST_F(PetWindowTest, TheStatsOverlayFillsInWholePixels)
     EXPECT_NE(picture.pixelColor(5 + 39, 11), happiness) << "99.9 fills 39";
     EXPECT_NE(picture.pixelColor(5, 17), energy) << "0 draws only the track";
     EXPECT_GT(picture.pixelColor(5, 17).alpha(), 0);
+}
+
+TEST_F(PetWindowTest, ThePetOwnsOnlyItsPixelsAndTheOverlaysBars)
+{
+    Pippaloo pet(mochi());
+    const QRegion standing = pet.mask();
+    EXPECT_EQ(standing, pet.sprite_manager().current_shape().region);
+    EXPECT_FALSE(standing.contains(QPoint(0, 0))) << "an empty corner lets clicks through";
+    EXPECT_LT(standing.boundingRect().height(), 96);
+
+    pet.sprite_manager().set_flipped(!pet.sprite_manager().flipped);
+    run_behaviour_ticks(pet, 1);
+    EXPECT_EQ(pet.mask(), pet.sprite_manager().current_shape().region);
+    EXPECT_NE(pet.mask(), standing) << "turned round, its shape is mirrored";
+
+    test_support::write_data_file("preferences.json", R"({"show_stats": true})");
+    Pippaloo with_stats(mochi());
+    EXPECT_TRUE(with_stats.mask().contains(QRect(5, 5, 40, 16))) << "the three bars and their gaps";
+}
+
+TEST_F(PetWindowTest, WhereNothingCompositesTheOverlayTrackIsDrawnSolid)
+{
+    fakes::FakeWindowSystem window_system;
+    test_support::write_data_file("preferences.json", R"({"show_stats": true})");
+    Pippaloo pet(mochi());
+    pet.stats().energy = 0;
+    EXPECT_EQ(test_support::shown(pet).pixelColor(5, 17).alpha(), 150);
+    window_system.set_compositing(false);
+    const QImage solid = test_support::shown(pet);
+    const QColor track = solid.pixelColor(5, 17);
+    EXPECT_EQ(track.alpha(), 255);
+    EXPECT_NEAR(track.red(), 50, 1) << "grey, not darkened to near black";
+    for (int y = 0; y < solid.height(); ++y)
+        for (int x = 0; x < solid.width(); ++x)
+            ASSERT_TRUE(qAlpha(solid.pixel(x, y)) == 0 || qAlpha(solid.pixel(x, y)) == 255) << x << "," << y;
+}
+
+TEST_F(PetWindowTest, APetWithNothingToDrawTakesNoClicks)
+{
+    QTemporaryDir empty_pack;
+    qputenv("PIPPALOO_RESOURCES", empty_pack.path().toLocal8Bit());
+    Pippaloo pet(mochi());
+    qunsetenv("PIPPALOO_RESOURCES");
+    EXPECT_TRUE(pet.sprite_manager().get_current_sprite().isNull());
+    EXPECT_TRUE(pet.mask().intersected(pet.rect()).isEmpty());
 }
 
 TEST_F(PetWindowTest, ADoubleClickReactionOutlastsItsRelease)

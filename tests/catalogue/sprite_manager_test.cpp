@@ -119,6 +119,7 @@ TEST_F(SpriteManagerTest, MissingSheetGivesThePinkPlaceholder)
     EXPECT_EQ(drawn.size(), QSize(96, 96));
     EXPECT_EQ(drawn.pixelColor(48, 48).alpha(), 200);
     EXPECT_EQ(drawn.pixelColor(19, 48).alpha(), 0) << "inset 20 pixels";
+    EXPECT_TRUE(sprites.current_shape().translucent) << "drawn solid where nothing composites";
 
     sprites.set_animation("pickup");
     EXPECT_EQ(sprites.current_animation, "idle");
@@ -186,6 +187,41 @@ TEST_F(SpriteManagerTest, DrawnFramesAreScaledMirroredAndWrapped)
 
     sprites.current_frame = 7; // set from outside beyond the last frame
     EXPECT_FALSE(sprites.get_current_sprite().isNull());
+}
+
+TEST_F(SpriteManagerTest, ShapeIsTheDrawnFramesOpaquePixelsInEachFacing)
+{
+    QImage strip(64, 32, QImage::Format_ARGB32);
+    strip.fill(Qt::transparent);
+    strip.setPixelColor(0, 0, Qt::red);   // frame 0: its top-left pixel
+    strip.setPixelColor(63, 31, Qt::red); // frame 1: its bottom-right pixel
+    write(mochi().base_path + "/Idle.png", strip);
+    SpriteManager sprites(mochi(), 96);
+
+    EXPECT_EQ(sprites.current_shape().region, QRegion(0, 0, 3, 3)) << "enlarged with the frame";
+    sprites.set_flipped(true);
+    EXPECT_EQ(sprites.current_shape().region, QRegion(93, 0, 3, 3));
+    sprites.next_frame();
+    EXPECT_EQ(sprites.current_shape().region, QRegion(0, 93, 3, 3));
+    sprites.set_flipped(false);
+    EXPECT_EQ(sprites.current_shape().region, QRegion(93, 93, 3, 3));
+    sprites.current_frame = 2; // wraps to frame 0, as drawn
+    EXPECT_EQ(sprites.current_shape().region, QRegion(0, 0, 3, 3));
+}
+
+TEST_F(SpriteManagerTest, ShapeOfAPictureSmallerThanTheWindowIsCentredLikeItsDrawing)
+{
+    SpriteManager sprites(mochi(), 96); // no strips in the pack: nothing to draw
+    EXPECT_TRUE(sprites.current_shape().region.isEmpty());
+
+    QImage small(8, 8, QImage::Format_ARGB32);
+    small.fill(Qt::blue);
+    AnimationRecord record;
+    record.type = AnimationRecord::Type::Pixmap;
+    record.pixmap = QPixmap::fromImage(small.scaled(8, 4)); // kept in proportion: 96 x 48
+    sprites.loaded_animations[config::IDLE_ANIMATION_NAME] = std::move(record);
+    EXPECT_EQ(sprites.current_shape().region, QRegion(0, 24, 96, 48));
+    EXPECT_FALSE(sprites.current_shape().translucent);
 }
 
 } // namespace

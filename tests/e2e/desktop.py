@@ -1,11 +1,14 @@
-"""A private X server for one scenario, an optional tray host on it, and the
-ways a scenario looks at it (the window tree) and acts on it (the pointer
-and the keyboard, through xdotool)."""
+"""A private X server for one scenario, an optional tray host, window
+manager, compositor and desktop picture on it, and the ways a scenario looks
+at it (the window tree, its pixels) and acts on it (the pointer and the
+keyboard, through xdotool)."""
 
 import os
 import re
 import select
 import signal
+import socket
+import struct
 import subprocess
 import time
 from dataclasses import dataclass
@@ -24,6 +27,16 @@ DOUBLE_CLICK_SECONDS = 0.5
 # Every process the checks started and have not ended yet, so that a runner
 # told to stop can end them all instead of leaving X servers behind.
 _started = []
+
+
+def _receive(connection, size):
+    data = b""
+    while len(data) < size:
+        chunk = connection.recv(size - len(data))
+        if not chunk:
+            raise RuntimeError("the X server closed the connection")
+        data += chunk
+    return data
 
 
 def start_process(args, **options):
@@ -170,6 +183,65 @@ class Desktop:
         info = self.tool("xwininfo", "-id", str(window_id), check=False)
         return "Map State: IsViewable" in info
 
+    def window_at_pointer(self):
+        """The top-level window that takes the pointer where it is (for a
+        managed window, the window manager's frame around it); 0 over the
+        bare desktop. Asked of the X server itself: xdotool looks for a
+        window manager's client there, and finds none without one."""
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
+            connection.settimeout(TOOL_TIMEOUT)
+            connection.connect(f"/tmp/.X11-unix/X{self.display.lstrip(':').split('.')[0]}")
+            # Connection setup, little-endian, protocol 11.0, no authorisation.
+            connection.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, 0, 0))
+            header = _receive(connection, 8)
+            if header[0] != 1:
+                raise RuntimeError("the X server refused the connection")
+            setup = _receive(connection, struct.unpack_from("<H", header, 6)[0] * 4)
+            vendor_length, = struct.unpack_from("<H", setup, 16)
+            formats = setup[21]
+            root, = struct.unpack_from("<I", setup, 32 + (vendor_length + 3) // 4 * 4 + 8 * formats)
+            connection.sendall(struct.pack("<BxHI", 38, 2, root))   # QueryPointer on the root window
+            reply = _receive(connection, 32)
+            if reply[0] != 1:
+                raise RuntimeError(f"QueryPointer failed with error {reply[1]}")
+            child, = struct.unpack_from("<I", reply, 12)
+            return child
+
+    def top_level_of(self, window_id):
+        """The child of the root window that holds the window, or itself."""
+        while True:
+            info = self.tool("xwininfo", "-children", "-id", str(window_id))
+            root = re.search(r"Root window id: (0x[0-9a-fA-F]+)", info).group(1)
+            parent = re.search(r"Parent window id: (0x[0-9a-fA-F]+)", info).group(1)
+            if parent in (root, "0x0"):
+                return window_id
+            window_id = int(parent, 16)
+
+    def focused_window(self):
+        return int(self.tool("xdotool", "getwindowfocus").strip())
+
+    def property(self, window_id, name):
+        """The text xprop gives for the property, empty when it is not set."""
+        text = self.tool("xprop", "-id", str(window_id), name, check=False)
+        return "" if "not found" in text or "no such atom" in text else text
+
+    def root_property(self, name):
+        text = self.tool("xprop", "-root", name, check=False)
+        return "" if "not found" in text or "no such atom" in text else text
+
+    def managed_windows(self):
+        """The client windows the window manager lists (_NET_CLIENT_LIST)."""
+        return [int(wid, 16) for wid in re.findall(r"0x[0-9a-fA-F]+", self.root_property("_NET_CLIENT_LIST"))]
+
+    def pixels(self, x, y, width, height):
+        """What the screen shows in the rectangle, row by row, as (r, g, b)."""
+        raw = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "-depth", "8",
+                              "rgb:-"], env=self.env, capture_output=True, timeout=TOOL_TIMEOUT, check=True).stdout
+        if len(raw) != width * height * 3:
+            raise RuntimeError(f"import gave {len(raw)} bytes for a {width}x{height} picture")
+        return [[tuple(raw[3 * (row * width + column):3 * (row * width + column) + 3])
+                 for column in range(width)] for row in range(height)]
+
     def describe(self):
         windows = self.visible_top_levels()
         return "visible windows:\n" + "\n".join(f"  {window}" for window in windows)
@@ -247,3 +319,73 @@ class TrayHost:
 
     def stop(self):
         end_process(self.process)
+
+
+class WindowManager:
+    """openbox managing the display, with its own configuration left as the
+    package ships it."""
+
+    def __init__(self, desktop, scratch):
+        env = dict(desktop.env, HOME=str(scratch), XDG_CONFIG_HOME=str(scratch / "config"))
+        self.process = start_process(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_until(lambda: desktop.root_property("_NET_SUPPORTING_WM_CHECK"), STARTUP_TIMEOUT,
+                       "openbox to manage the display", desktop.describe)
+        except BaseException:
+            self.stop()
+            raise
+
+    def stop(self):
+        end_process(self.process)
+
+
+class Compositor:
+    """xcompmgr blending translucent windows into the desktop. It marks its
+    presence with a small window of its own name."""
+
+    NAME = "xcompmgr"
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.process = start_process(["xcompmgr"], env=desktop.env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_until(self.running, STARTUP_TIMEOUT, "xcompmgr to start", desktop.describe)
+        except BaseException:
+            self.stop()
+            raise
+
+    def running(self):
+        return any(window.name == self.NAME for _, window in parse_tree(
+            self.desktop.tool("xwininfo", "-root", "-children")))
+
+    def stop(self):
+        end_process(self.process)
+
+
+DESKTOP_PERIOD = 192   # the desktop picture repeats every this many rows
+
+
+def desktop_colour(x, y):
+    """The desktop picture's colour at a point of the screen: a pattern no
+    sprite could match by chance over many pixels, and never black."""
+    return (64 + (x * 3) % 192, 64 + (y * 5) % DESKTOP_PERIOD, 64 + ((x + y) * 7) % DESKTOP_PERIOD)
+
+
+def show_desktop_picture(desktop, scratch):
+    """Puts the desktop picture on the root window, where a non-composited
+    desktop shows it around shaped windows and xcompmgr paints it too."""
+    path = scratch / "desktop.ppm"
+    with open(path, "wb") as picture:
+        picture.write(f"P6 {SCREEN_WIDTH} {SCREEN_HEIGHT} 255\n".encode())
+        rows = [bytes(channel for x in range(SCREEN_WIDTH) for channel in desktop_colour(x, y))
+                for y in range(DESKTOP_PERIOD)]
+        for y in range(SCREEN_HEIGHT):
+            picture.write(rows[y % DESKTOP_PERIOD])
+    # display sets the root window's picture and leaves; it reports failure
+    # even when it did so, so the screen itself is what tells.
+    desktop.tool("display", "-window", "root", str(path), check=False)
+    corner = (SCREEN_WIDTH - 7, SCREEN_HEIGHT - 5)
+    wait_until(lambda: desktop.pixels(*corner, 1, 1)[0][0] == desktop_colour(*corner), STARTUP_TIMEOUT,
+               "the desktop picture to show")

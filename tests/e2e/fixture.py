@@ -9,7 +9,7 @@ import unittest
 from pathlib import Path
 
 import themed_menu
-from desktop import SCREEN_HEIGHT, Desktop, TrayHost, XServer
+from desktop import SCREEN_HEIGHT, Compositor, Desktop, TrayHost, WindowManager, XServer, show_desktop_picture
 from pet_program import PetProgram, write_data_file
 from polling import holds_for, wait_until
 from window_events import WindowEvents
@@ -69,6 +69,19 @@ class PetScenario(unittest.TestCase):
         self.tray = TrayHost(self.desktop)
         self.addCleanup(self.tray.stop)
         return self.tray
+
+    def start_window_manager(self):
+        manager = WindowManager(self.desktop, self.scratch)
+        self.addCleanup(manager.stop)
+        return manager
+
+    def start_compositor(self):
+        compositor = Compositor(self.desktop)
+        self.addCleanup(compositor.stop)
+        return compositor
+
+    def show_desktop_picture(self):
+        show_desktop_picture(self.desktop, self.scratch)
 
     def launch(self, cwd=None, binary=None, extra_env=None, args=()):
         self.program = PetProgram(binary or self.binary, self.desktop, self.home, cwd, extra_env, args)

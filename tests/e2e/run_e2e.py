@@ -23,8 +23,10 @@ from desktop import end_every_process  # noqa: E402
 from fixture import PetScenario  # noqa: E402
 
 SCENARIO_MODULES = ["test_pet_window", "test_menu", "test_tray", "test_broken_files", "test_install",
-                    "test_command_line", "test_one_program", "test_screens", "test_start_at_login"]
-REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwininfo", "xprop", "xev", "stdbuf", "trayer"]
+                    "test_command_line", "test_one_program", "test_screens", "test_start_at_login",
+                    "test_desktop_manners"]
+REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwininfo", "xprop", "xev", "stdbuf", "trayer", "openbox", "xcompmgr",
+                  "xlogo", "import", "display"]
 SKIPPED = 77
 
 

@@ -4,6 +4,7 @@
 #include "objects/desktop_item.h"
 #include "resource_folder.h"
 #include "support/fakes.h"
+#include "support/window_fakes.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -147,15 +148,50 @@ TEST_F(DesktopItemTest, UnreadablePictureGivesThePinkPlaceholder)
     }
 }
 
-TEST_F(DesktopItemTest, ItemIsAFloatingToolWindowThatTheWindowManagerStillPlaces)
+TEST_F(DesktopItemTest, OnLinuxAnItemFloatsUnmanagedWithBedsBelowTheToys)
 {
-    DesktopItem item(BALL, "toy", 16, true);
-    const Qt::WindowFlags flags = item.windowFlags();
+    fakes::FakeWindowSystem window_system;
+    DesktopItem ball(BALL, "toy", 16, true);
+    DesktopItem bed(BALL, "bed", 16);
+    const Qt::WindowFlags flags = ball.windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
-    EXPECT_FALSE(flags.testFlag(Qt::X11BypassWindowManagerHint));
-    EXPECT_TRUE(item.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(flags.testFlag(Qt::X11BypassWindowManagerHint)) << "no taskbar, no focus, every workspace";
+    EXPECT_TRUE(ball.testAttribute(Qt::WA_TranslucentBackground));
+    using Layer = platform::FloatingLayer;
+    const std::vector<std::pair<QWidget *, Layer>> floating{{&ball, Layer::Item}, {&bed, Layer::Bed}};
+    EXPECT_EQ(window_system.floating, floating);
+}
+
+TEST_F(DesktopItemTest, AnItemOwnsOnlyItsOpaquePixelsFrameByFrame)
+{
+    QImage sheet(48, 16, QImage::Format_ARGB32); // three frames: a dot top-left, a dot bottom-right, nothing
+    sheet.fill(Qt::transparent);
+    sheet.setPixelColor(0, 0, Qt::red);
+    sheet.setPixelColor(31, 15, Qt::red);
+    resources.write_image("sprites/items/Bed.png", sheet);
+    DesktopItem bed("sprites/items/Bed.png", "bed", 16);
+    ASSERT_TRUE(bed.is_animated);
+
+    EXPECT_EQ(bed.mask(), QRegion(0, 0, 3, 3));
+    bed.next_frame();
+    EXPECT_EQ(bed.mask(), QRegion(45, 45, 3, 3));
+    bed.next_frame();
+    EXPECT_TRUE(bed.mask().intersected(bed.rect()).isEmpty());
+}
+
+TEST_F(DesktopItemTest, WhereNothingCompositesTheTranslucentPlaceholderIsDrawnSolid)
+{
+    fakes::FakeWindowSystem window_system;
+    resources.write_bytes("sprites/items/Broken.png", "not a png");
+    testing::internal::CaptureStdout();
+    DesktopItem item("sprites/items/Broken.png", "food");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(test_support::shown(item).pixel(24, 24), qRgba(255, 200, 200, 200));
+    window_system.set_compositing(false);
+    EXPECT_EQ(test_support::shown(item).pixel(24, 24), qRgba(255, 200, 200, 255)) << "pink, not darkened";
+    EXPECT_EQ(qAlpha(test_support::shown(item).pixel(0, 0)), 0);
 }
 
 // ---- physics --------------------------------------------------------------

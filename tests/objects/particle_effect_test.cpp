@@ -2,6 +2,7 @@
 // and their end.
 #include "objects/particle_effect.h"
 #include "resource_folder.h"
+#include "support/window_fakes.h"
 
 #include <QApplication>
 #include <QImage>
@@ -167,6 +168,62 @@ TEST(ParticleEffect, CloseOnlyHidesItAndItStillEndsOnSchedule)
     EXPECT_FALSE(particle->timer->isActive());
     EXPECT_TRUE(particle->end_timer->isActive());
     delete particle;
+}
+
+int pixels_in(const QRegion &region)
+{
+    int count = 0;
+    for (const QRect &rect : region)
+        count += rect.width() * rect.height();
+    return count;
+}
+
+bool has_translucent_pixels(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0 && qAlpha(image.pixel(x, y)) != 255)
+                return true;
+    return false;
+}
+
+TEST(ParticleEffect, HeartOwnsItsPixelsAndDissolvesWhereNothingComposites)
+{
+    fakes::FakeWindowSystem window_system;
+    ResourceFolder resources;
+    QImage sheet(32, 16, QImage::Format_ARGB32); // two frames: a 4-pixel dot, then nothing
+    sheet.fill(Qt::transparent);
+    sheet.setPixelColor(8, 8, Qt::red);
+    resources.write_image(HEART, sheet);
+    testing::internal::CaptureStdout();
+    ParticleEffect heart(0, 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(heart.mask(), QRegion(32, 32, 4, 4)) << "the dot, enlarged four times";
+    EXPECT_EQ(window_system.floating.back(),
+              std::make_pair(static_cast<QWidget *>(&heart), platform::FloatingLayer::Heart));
+
+    heart.update_particle();
+    EXPECT_TRUE(heart.mask().intersected(heart.rect()).isEmpty()) << "an empty frame takes nothing";
+
+    // The compositor stops: a full square of solid red fades by losing pixels.
+    resources.write_strip(HEART, {64, 16}, 16);
+    testing::internal::CaptureStdout();
+    ParticleEffect square(0, 0);
+    testing::internal::GetCapturedStdout();
+    window_system.set_compositing(false);
+    int previous = pixels_in(square.mask());
+    EXPECT_EQ(previous, 64 * 64);
+    for (int tick = 1; tick <= 9; ++tick) {
+        SCOPED_TRACE(testing::Message() << "tick " << tick);
+        square.update_particle();
+        const int shown = pixels_in(square.mask());
+        EXPECT_LT(shown, previous);
+        EXPECT_NEAR(shown, 64 * 64 * square.opacity, 64 * 64 / 16.0);
+        EXPECT_FALSE(has_translucent_pixels(test_support::shown(square)));
+        previous = shown;
+    }
+    window_system.set_compositing(true);
+    EXPECT_EQ(pixels_in(square.mask()), 64 * 64) << "composited, it fades whole again";
 }
 
 } // namespace

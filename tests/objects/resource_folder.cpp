@@ -50,6 +50,11 @@ void ResourceFolder::write_strip(const QString &relative_path, QSize size, int f
         for (int column = 0; column * frame_size < size.width(); ++column)
             painter.fillRect(column * frame_size, 0, frame_size, size.height(), frame_colour(column));
     }
+    write_image(relative_path, image);
+}
+
+void ResourceFolder::write_image(const QString &relative_path, const QImage &image)
+{
     if (!image.save(absolute(relative_path), "PNG"))
         throw std::runtime_error("cannot write a test picture");
 }

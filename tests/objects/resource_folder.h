@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@ public:
     // all over in frame_colour(i), so a test can tell the frames apart.
     void write_strip(const QString &relative_path, QSize size, int frame_size);
     void write_bytes(const QString &relative_path, const QByteArray &content);
+    void write_image(const QString &relative_path, const QImage &image);
 
     static QColor frame_colour(int index);
 

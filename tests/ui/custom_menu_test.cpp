@@ -13,12 +13,17 @@ using Runs = std::vector<std::pair<int, int>>;
 
 namespace {
 
-// Renders the widget alone at the given size, or at its minimum size.
+// Renders the widget alone at the given size, or at its minimum size, as
+// its shape shows it. render draws a shaped widget from its shape's corner,
+// and a hidden widget hears of its new size (and takes its shape) only when
+// first rendered: the first rendering is a rehearsal.
 QImage render(QWidget &widget, QSize size = {})
 {
     widget.resize(size.isValid() ? size : widget.minimumSize());
     QImage image = ui_fixture::blank(widget.width(), widget.height());
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    image = ui_fixture::blank(widget.width(), widget.height());
+    widget.render(&image, widget.mask().boundingRect().topLeft(), QRegion(), QWidget::DrawChildren);
     return image;
 }
 
@@ -327,6 +332,22 @@ TEST_F(WithFixtureAtlas, MenuFrameLeavesATransparentRing)
     const QColor frame = ui_fixture::region_colour(0, 0);
     EXPECT_EQ(corner.alpha(), 255);
     EXPECT_LT(corner.red(), frame.red()) << "the frame is darkened";
+}
+
+TEST_F(WithFixtureAtlas, MenuIsShapedToItsFrameSoTheRingShowsTheDesktop)
+{
+    CustomMenu menu;
+    menu.addCustomAction("Feed Pet");
+    menu.popup(QPoint(100, 100));
+    EXPECT_EQ(menu.mask(), QRegion(menu.rect().adjusted(2, 2, -2, -2))) << "the fixture's frame is square";
+    menu.hide();
+
+    ui_elements::ScopedUiAtlas no_atlas{QPixmap()};
+    CustomMenu plain;
+    plain.addCustomAction("Feed Pet");
+    plain.popup(QPoint(100, 100));
+    EXPECT_EQ(plain.mask(), QRegion(plain.rect())) << "the plain background fills it all";
+    plain.hide();
 }
 
 TEST_F(WithoutAtlas, MenuFallsBackToAPlainPinkBackground)

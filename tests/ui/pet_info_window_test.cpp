@@ -6,6 +6,7 @@
 #include "persistence/preferences.h"
 #include "support/data_folder.h"
 #include "support/fakes.h"
+#include "support/window_fakes.h"
 #include "ui/ui_elements.h"
 
 #include <QApplication>
@@ -84,13 +85,7 @@ class PetInfoWindowTest : public testing::Test {
 protected:
     void SetUp() override { test_support::reset_data_folder(); }
 
-    static QImage render(PetInfoWindow &card)
-    {
-        QImage image(info_card::CARD_SIZE, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        card.render(&image);
-        return image;
-    }
+    static QImage render(PetInfoWindow &card) { return test_support::shown(card); }
     static void set_pet_name(const char *name)
     {
         JsonRecord record = preferences::load_preferences();
@@ -215,6 +210,22 @@ TEST_F(PetInfoWindowTest, BoxIsTheAtlasPieceEnlargedToTheWholeCard)
     EXPECT_EQ(card.size(), QSize(308, 100));
     for (const QPoint corner : {QPoint(0, 0), QPoint(307, 0), QPoint(0, 99), QPoint(307, 99)})
         EXPECT_EQ(face.pixelColor(corner), BOX_INK) << corner.x() << "," << corner.y();
+}
+
+TEST_F(PetInfoWindowTest, CardIsShapedToItsBoxAndKeptOutOfTheTaskbar)
+{
+    fakes::FakeWindowSystem window_system;
+    QImage rounded = test_atlas().toImage();
+    rounded.setPixelColor(info_card::BOX_IN_ATLAS.topLeft(), Qt::transparent); // one rounded-off corner pixel
+    ui_elements::ScopedUiAtlas atlas{QPixmap::fromImage(rounded)};
+    PetInfoWindow card(pet);
+    EXPECT_EQ(card.mask(), QRegion(card.rect()) - QRegion(0, 0, 4, 4));
+    EXPECT_EQ(window_system.out_of_taskbar, std::vector<QWidget *>{&card});
+
+    ui_elements::ScopedUiAtlas no_atlas{QPixmap()};
+    PetInfoWindow bare(pet);
+    EXPECT_EQ(bare.mask(), QRegion(info_card::HAPPINESS_BAR) + QRegion(info_card::HUNGER_BAR))
+        << "without its box only the bars show";
 }
 
 struct PictureCase {

@@ -1,0 +1,49 @@
+// What the desktop's window system tells the program and does for it: whether
+// a compositor blends translucent windows in, keeping the small floating
+// windows (pets, items, hearts) above the user's windows, and keeping the
+// program's own managed windows out of taskbars and pagers. X11 does the
+// work in window_system_x11.cpp; elsewhere the window flags already do it.
+#pragma once
+
+#include "seams.h"
+
+#include <QObject>
+
+class QWidget;
+
+namespace platform {
+
+// Where a floating window stands among the program's own floating windows,
+// bottom to top: pets lie in front of their bed and toys, hearts rise over pets.
+enum class FloatingLayer { Bed, Item, Pet, Heart };
+
+class WindowSystem : public QObject {
+    Q_OBJECT
+
+public:
+    // Whether a compositor blends translucent pixels with what lies behind
+    // them. Where none runs, such a pixel shows darkened, and only a window's
+    // shape lets the desktop show around its picture.
+    virtual bool compositing() const = 0;
+
+    // Keeps a floating window above the windows of other programs, at its
+    // layer among the program's floating windows and below the program's
+    // menus, dialogs and cards. Call it once, before or after the first show.
+    virtual void keep_floating(QWidget &window, FloatingLayer layer) = 0;
+
+    // Keeps a window the window manager frames out of taskbars and pagers.
+    // Call it before the window is first shown.
+    virtual void keep_out_of_taskbar(QWidget &window) = 0;
+
+signals:
+    void compositing_changed(bool compositing);
+};
+
+// The window system the program runs on; tests put a fake in its place
+// with ScopedSeam<WindowSystem>.
+inline WindowSystem &window_system()
+{
+    return get<WindowSystem>();
+}
+
+} // namespace platform

@@ -1,0 +1,350 @@
+// On X11 the program talks to the X server on a connection of its own, beside
+// Qt's: it follows the owner of the compositor's selection, keeps its
+// unmanaged floating windows above other programs' windows as those are
+// raised and mapped, and marks its managed windows to stay out of taskbars.
+// Under another Qt platform (offscreen, Wayland) it answers as a composited
+// desktop that needs nothing more.
+#include "floating_stack_x11.h"
+#include "window_system.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+namespace platform {
+namespace {
+
+// Restacks closer together than this mean someone else keeps moving the
+// same windows; waiting keeps such a tug of war from eating the processor.
+constexpr int MIN_RESTACK_INTERVAL_MS = 250;
+
+struct FreeReply {
+    void operator()(void *reply) const { std::free(reply); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+
+xcb_atom_t intern(xcb_connection_t *connection, const QByteArray &name)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The program's own connection to the X server and what it watches there.
+class X11Session : public QObject {
+public:
+    // Null when the X server cannot be reached or lacks what is needed.
+    static std::unique_ptr<X11Session> open();
+    ~X11Session() override { xcb_disconnect(connection_); }
+
+    bool compositing() const { return compositing_; }
+    void keep_floating(QWidget &window, FloatingLayer layer);
+    void keep_out_of_taskbar(QWidget &window);
+
+    // Called with every change of the compositor's presence.
+    std::function<void(bool)> on_compositing_changed;
+
+private:
+    X11Session(xcb_connection_t *connection, xcb_screen_t *screen, uint8_t xfixes_events);
+    void watch_compositor(int screen_number);
+    void read_events();
+    void take(const xcb_generic_event_t &event);
+    void schedule_restack();
+    void restack();
+    std::vector<x11::StackedWindow> stacking_order();
+    xcb_window_t top_ancestor(xcb_window_t window);
+    void set_compositing(bool compositing);
+
+    struct Floating {
+        QPointer<QWidget> window;
+        FloatingLayer layer;
+    };
+
+    xcb_connection_t *connection_;
+    xcb_window_t root_;
+    uint8_t xfixes_events_;
+    xcb_atom_t compositor_selection_ = XCB_ATOM_NONE;
+    bool compositing_ = false;
+    std::vector<Floating> floating_;
+    // The sibling each window was last seen stacked on: a move that keeps it
+    // tells nothing new about the order.
+    std::unordered_map<xcb_window_t, xcb_window_t> stacked_on_;
+    QTimer restack_timer_;
+    QElapsedTimer since_restack_;
+};
+
+std::unique_ptr<X11Session> X11Session::open()
+{
+    int screen_number = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screen_number);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screen_number && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
+    if (!screens.rem || !xfixes || !xfixes->present) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    // The version must be asked before any other XFixes request.
+    free(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 5, 0), nullptr));
+    std::unique_ptr<X11Session> session(new X11Session(connection, screens.data, xfixes->first_event));
+    session->watch_compositor(screen_number);
+    return session;
+}
+
+X11Session::X11Session(xcb_connection_t *connection, xcb_screen_t *screen, uint8_t xfixes_events)
+    : connection_(connection), root_(screen->root), xfixes_events_(xfixes_events)
+{
+    // Every map and restack of a top-level window is reported to us.
+    const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &events);
+    // The events are read whenever the event loop is about to sleep, never
+    // by waking it: every move of any window on the desktop is reported, and
+    // the pets' own timers wake the program often enough.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &X11Session::read_events);
+    restack_timer_.setSingleShot(true);
+    connect(&restack_timer_, &QTimer::timeout, this, &X11Session::restack);
+}
+
+void X11Session::watch_compositor(int screen_number)
+{
+    // A compositor owns this selection while it runs (EWMH).
+    compositor_selection_ = intern(connection_, "_NET_WM_CM_S" + QByteArray::number(screen_number));
+    xcb_xfixes_select_selection_input(connection_, root_, compositor_selection_,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    const Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        connection_, xcb_get_selection_owner(connection_, compositor_selection_), nullptr));
+    compositing_ = owner && owner->owner != XCB_NONE;
+}
+
+void X11Session::read_events()
+{
+    if (xcb_connection_has_error(connection_)) {
+        disconnect(QAbstractEventDispatcher::instance(), nullptr, this, nullptr); // the server is gone
+        return;
+    }
+    while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection_)})
+        take(*event);
+}
+
+void X11Session::take(const xcb_generic_event_t &event)
+{
+    const uint8_t type = event.response_type & 0x7f;
+    if (type == xfixes_events_ + XCB_XFIXES_SELECTION_NOTIFY) {
+        const auto &notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t &>(event);
+        if (notify.selection == compositor_selection_)
+            set_compositing(notify.owner != XCB_NONE);
+        return;
+    }
+    switch (type) {
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY: // a closing menu may have held the floating windows down
+    case XCB_CIRCULATE_NOTIFY:
+        schedule_restack();
+        break;
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto &configure = reinterpret_cast<const xcb_configure_notify_event_t &>(event);
+        const auto known = stacked_on_.find(configure.window);
+        if (known == stacked_on_.end() || known->second != configure.above_sibling) {
+            stacked_on_[configure.window] = configure.above_sibling;
+            schedule_restack();
+        }
+        break;
+    }
+    case XCB_DESTROY_NOTIFY:
+        stacked_on_.erase(reinterpret_cast<const xcb_destroy_notify_event_t &>(event).window);
+        break;
+    default: // errors of requests on windows that went away meanwhile, and the rest
+        break;
+    }
+}
+
+void X11Session::set_compositing(bool compositing)
+{
+    if (compositing == compositing_)
+        return;
+    compositing_ = compositing;
+    if (on_compositing_changed)
+        on_compositing_changed(compositing);
+}
+
+void X11Session::keep_floating(QWidget &window, FloatingLayer layer)
+{
+    floating_.push_back({&window, layer});
+    schedule_restack();
+}
+
+void X11Session::keep_out_of_taskbar(QWidget &window)
+{
+    const xcb_atom_t states[] = {intern(connection_, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                 intern(connection_, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, xcb_window_t(window.winId()),
+                        intern(connection_, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2, states);
+    // The window manager reads the states when Qt maps the window on its own
+    // connection: make sure the server has them by then.
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
+void X11Session::schedule_restack()
+{
+    if (floating_.empty() || restack_timer_.isActive())
+        return;
+    const qint64 waited = since_restack_.isValid() ? since_restack_.elapsed() : MIN_RESTACK_INTERVAL_MS;
+    restack_timer_.start(int(std::max<qint64>(0, MIN_RESTACK_INTERVAL_MS - waited)));
+}
+
+void X11Session::restack()
+{
+    const std::vector<x11::Restack> requests = x11::floating_restack(stacking_order());
+    for (const x11::Restack &request : requests) {
+        uint32_t values[2];
+        uint16_t mask = XCB_CONFIG_WINDOW_STACK_MODE;
+        int count = 0;
+        if (request.sibling != 0) {
+            mask |= XCB_CONFIG_WINDOW_SIBLING;
+            values[count++] = request.sibling;
+        }
+        values[count++] = request.above ? XCB_STACK_MODE_ABOVE : XCB_STACK_MODE_BELOW;
+        xcb_configure_window(connection_, request.window, mask, values);
+    }
+    if (!requests.empty()) {
+        xcb_flush(connection_);
+        since_restack_.start();
+    }
+}
+
+std::vector<x11::StackedWindow> X11Session::stacking_order()
+{
+    std::unordered_map<xcb_window_t, int> floating_layers;
+    for (auto floating = floating_.begin(); floating != floating_.end();) {
+        if (!floating->window) {
+            floating = floating_.erase(floating);
+            continue;
+        }
+        if (floating->window->isVisible() && floating->window->internalWinId())
+            floating_layers[xcb_window_t(floating->window->internalWinId())] = int(floating->layer);
+        ++floating;
+    }
+    // The program's other windows, through the frames the window manager
+    // may have put around them.
+    std::unordered_set<xcb_window_t> own;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        const xcb_window_t id = xcb_window_t(widget->internalWinId());
+        if (widget->isVisible() && id && !floating_layers.count(id))
+            own.insert(top_ancestor(id));
+    }
+
+    const Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+    if (!tree)
+        return {};
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    std::vector<xcb_get_window_attributes_cookie_t> cookies;
+    for (int i = 0; i < count; ++i)
+        cookies.push_back(xcb_get_window_attributes(connection_, children[i]));
+
+    std::vector<x11::StackedWindow> order;
+    for (int i = 0; i < count; ++i) {
+        const Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection_, cookies[std::size_t(i)], nullptr));
+        x11::StackedWindow window{children[i], x11::StackRole::Ignored, 0};
+        const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        if (const auto layer = floating_layers.find(children[i]); layer != floating_layers.end() && shown) {
+            window.role = x11::StackRole::Floating;
+            window.layer = layer->second;
+        } else if (own.count(children[i]) && shown) {
+            window.role = attributes->override_redirect ? x11::StackRole::OwnPopup : x11::StackRole::Own;
+        } else if (shown && !attributes->override_redirect) {
+            window.role = x11::StackRole::Foreign;
+        }
+        order.push_back(window);
+    }
+    return order;
+}
+
+xcb_window_t X11Session::top_ancestor(xcb_window_t window)
+{
+    for (;;) {
+        const Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
+        if (!tree || tree->parent == root_ || tree->parent == XCB_NONE)
+            return window;
+        window = tree->parent;
+    }
+}
+
+class X11WindowSystem final : public WindowSystem {
+public:
+    static X11WindowSystem &instance()
+    {
+        static X11WindowSystem system;
+        return system;
+    }
+
+    bool compositing() const override
+    {
+        const X11Session *session = opened_session();
+        return session ? session->compositing() : true;
+    }
+    void keep_floating(QWidget &window, FloatingLayer layer) override
+    {
+        if (X11Session *session = opened_session())
+            session->keep_floating(window, layer);
+    }
+    void keep_out_of_taskbar(QWidget &window) override
+    {
+        if (X11Session *session = opened_session())
+            session->keep_out_of_taskbar(window);
+    }
+
+private:
+    // Opened on first use, once the application runs on X11; closed while
+    // the application ends and its event machinery still exists.
+    static X11Session *opened_session()
+    {
+        static bool tried = false;
+        if (!tried && qApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
+            tried = true;
+            session = X11Session::open();
+            if (session) {
+                session->on_compositing_changed = [](bool compositing) {
+                    emit instance().compositing_changed(compositing);
+                };
+                qAddPostRoutine([] { session.reset(); });
+            }
+        }
+        return session.get();
+    }
+
+    static std::unique_ptr<X11Session> session;
+};
+
+std::unique_ptr<X11Session> X11WindowSystem::session;
+
+} // namespace
+
+template <> WindowSystem *&seam_slot<WindowSystem>()
+{
+    static WindowSystem *slot = &X11WindowSystem::instance();
+    return slot;
+}
+
+} // namespace platform
