@@ -89,7 +89,12 @@ void Pippaloo::apply_settings()
 {
     read_display_switches(preferences::load_preferences());
     animation_timer_.setInterval(config::ANIMATION_SPEED);
-    painted_frame_ = -1; // the overlay may have been switched
+    // The overlay may have been switched on or off: its bars join or leave
+    // the shape now, not at the next change of picture.
+    overlay_shape_ = stats_overlay_shape();
+    set_shape(sprite_manager_->current_shape().region);
+    painted_frame_ = -1;
+    update();
 }
 
 void apply_saved_settings_to_every_pet()

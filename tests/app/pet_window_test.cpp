@@ -294,9 +294,7 @@ TEST_F(PetWindowTest, SavedSettingsTakeEffectInEveryOpenPetAtOnce)
         for (const QTimer *timer : pet->findChildren<QTimer *>())
             intervals << timer->interval();
         EXPECT_TRUE(intervals.contains(90)) << "the animation timer";
-        QImage picture(pet->size(), QImage::Format_ARGB32);
-        picture.fill(Qt::transparent);
-        pet->render(&picture);
+        const QImage picture = test_support::shown(*pet);
         EXPECT_EQ(picture.pixelColor(5, 5), QColor(255, 165, 0)) << "the stats overlay shows";
     }
     config::initialize();
