@@ -113,6 +113,15 @@ int Pippaloo::stats_bar_fill(double value)
     return int(value / 100.0 * BAR_WIDTH);
 }
 
+std::array<int, 3> Pippaloo::bar_fills() const
+{
+    static_assert(std::size(OVERLAY_ROWS) == std::tuple_size_v<std::array<int, 3>>, "one fill per bar");
+    std::array<int, 3> fills{};
+    for (std::size_t row = 0; row < fills.size(); ++row)
+        fills[row] = stats_bar_fill((*stats_).*OVERLAY_ROWS[row].stat);
+    return fills;
+}
+
 void Pippaloo::draw_stats_overlay(QPainter &painter)
 {
     int row = 0;

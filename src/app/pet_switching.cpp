@@ -127,6 +127,7 @@ void Pippaloo::spawn_item(const QString &file_name, const QString &kind, const Q
     // where the pet's feet are.
     item->move(x() + width() + ITEM_GAP, shape.has_physics ? y() : y() + height() - item->height());
     item->show();
+    item_list_.push_back(item.get());
     items_.push_back(std::move(item));
     if (config::DEBUG_MODE)
         print_line("🎁 Spawned " + kind + ": " + file_name);

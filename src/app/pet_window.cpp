@@ -61,17 +61,10 @@ Pippaloo::Pippaloo(const PetTypeEntry &pet_type) : pet_type_(&pet_type)
 
 Pippaloo::~Pippaloo()
 {
+    Heartbeat::instance().leave(*this);
     ACTIVE_PETS.erase(std::remove(ACTIVE_PETS.begin(), ACTIVE_PETS.end(), this), ACTIVE_PETS.end());
     if (debug_overlay_)
         delete debug_overlay_;
-}
-
-std::vector<DesktopItem *> Pippaloo::items() const
-{
-    std::vector<DesktopItem *> list;
-    for (const auto &item : items_)
-        list.push_back(item.get());
-    return list;
 }
 
 void Pippaloo::show_notification(const QString &title, const QString &message)
@@ -88,7 +81,6 @@ void Pippaloo::read_display_switches(const JsonRecord &preferences)
 void Pippaloo::apply_settings()
 {
     read_display_switches(preferences::load_preferences());
-    animation_timer_.setInterval(config::ANIMATION_SPEED);
     // The overlay may have been switched on or off: its bars join or leave
     // the shape now, not at the next change of picture.
     overlay_shape_ = stats_overlay_shape();
@@ -160,43 +152,60 @@ QPoint Pippaloo::start_position(int window_size)
 
 void Pippaloo::setup_timers()
 {
-    connect(&animation_timer_, &QTimer::timeout, this, &Pippaloo::update_animation);
-    connect(&behavior_timer_, &QTimer::timeout, this, &Pippaloo::update_behavior);
     connect(&progression_timer_, &QTimer::timeout, this, &Pippaloo::passive_progression_gain);
-    animation_timer_.start(config::ANIMATION_SPEED);
-    behavior_timer_.start(BEHAVIOR_TICK_MS);
     progression_timer_.start(PROGRESSION_TICK_MS);
+    Heartbeat::instance().join(*this);
 }
 
-void Pippaloo::update_animation()
+void Pippaloo::run_behaviour_ticks(int ticks)
+{
+    if (dragging_)
+        return; // a held pet neither falls nor chooses
+    for (int tick = 0; tick < ticks; ++tick)
+        behavior_manager_->update();
+    stats_->update(); // on its own clock, whatever the number of ticks
+}
+
+bool Pippaloo::moves_every_tick() const
+{
+    const auto item_moves = [](const std::unique_ptr<DesktopItem> &item) { return item->is_moving(); };
+    // A thrown toy is watched on every tick, so the pet runs for it at once.
+    return dragging_ || behavior_manager_->is_moving() || std::any_of(items_.begin(), items_.end(), item_moves);
+}
+
+int Pippaloo::ticks_until_due() const
+{
+    return behavior_manager_->ticks_until_due();
+}
+
+void Pippaloo::step_frame()
 {
     sprite_manager_->next_frame();
 }
 
-void Pippaloo::update_behavior()
+bool Pippaloo::next_frame_changes_picture() const
 {
-    if (!dragging_) {
-        behavior_manager_->update();
-        stats_->update();
-    }
+    return sprite_manager_->current_movie || sprite_manager_->next_frame_changes_picture();
+}
+
+void Pippaloo::show_changes()
+{
     // A repaint of an unchanged picture is pure waste: ask for one only when
     // something the window draws has changed.
-    QVector<int> bars;
-    if (show_stats_)
-        bars = {stats_bar_fill(stats_->hunger), stats_bar_fill(stats_->happiness), stats_bar_fill(stats_->energy)};
     SpriteManager &sprites = *sprite_manager_;
-    const bool bars_changed = bars != painted_bars_;
-    if (sprites.current_movie || sprites.current_animation != painted_animation_ ||
-        sprites.current_frame != painted_frame_ || sprites.flipped != painted_flipped_ || bars_changed) {
-        painted_animation_ = sprites.current_animation;
-        painted_frame_ = sprites.current_frame;
-        painted_flipped_ = sprites.flipped;
-        painted_bars_ = bars;
-        if (bars_changed)
-            overlay_shape_ = stats_overlay_shape();
-        set_shape(sprites.current_shape().region);
-        update();
+    const bool bars_changed = show_stats_ && bar_fills() != painted_bars_;
+    if (!sprites.current_movie && sprites.current_animation == painted_animation_ &&
+        sprites.current_frame == painted_frame_ && sprites.flipped == painted_flipped_ && !bars_changed)
+        return;
+    painted_animation_ = sprites.current_animation;
+    painted_frame_ = sprites.current_frame;
+    painted_flipped_ = sprites.flipped;
+    if (bars_changed) {
+        painted_bars_ = bar_fills();
+        overlay_shape_ = stats_overlay_shape();
     }
+    set_shape(sprites.current_shape().region);
+    update();
 }
 
 QRegion Pippaloo::stats_overlay_shape()
@@ -282,7 +291,29 @@ bool Pippaloo::event(QEvent *event)
         event->ignore();
         return true;
     }
-    return QWidget::event(event);
+    if (!is_input(event->type()))
+        return QWidget::event(event);
+    // The ticks a resting pet slept through happened before what the user
+    // does now; afterwards the pet may move and want every tick.
+    Heartbeat &heartbeat = Heartbeat::instance();
+    heartbeat.catch_up(*this);
+    const bool handled = QWidget::event(event);
+    heartbeat.replan();
+    return handled;
+}
+
+bool Pippaloo::is_input(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Pippaloo::close_application()
@@ -327,8 +358,7 @@ void Pippaloo::closeEvent(QCloseEvent *event)
 
 void Pippaloo::tear_down()
 {
-    animation_timer_.stop();
-    behavior_timer_.stop();
+    Heartbeat::instance().leave(*this);
     progression_timer_.stop();
     if (debug_overlay_)
         debug_overlay_->close();

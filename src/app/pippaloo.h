@@ -3,14 +3,17 @@
 // turns mouse input into dragging, petting and the context menu.
 #pragma once
 
+#include "app/heartbeat.h"
 #include "behavior/pet_host.h"
 #include "persistence/json_file.h"
 
+#include <QEvent>
 #include <QPoint>
 #include <QPointer>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,7 +29,7 @@ class ProgressionSystem;
 class SpriteManager;
 class SystemTrayManager;
 
-class Pippaloo : public QWidget, public PetHost {
+class Pippaloo : public QWidget, public PetHost, public HeartbeatClient {
     Q_OBJECT
 
 public:
@@ -43,8 +46,16 @@ public:
     SpriteManager &sprite_manager() override { return *sprite_manager_; }
     PetStats &stats() override { return *stats_; }
     ProgressionSystem &progression() override { return *progression_; }
-    std::vector<DesktopItem *> items() const override;
+    const std::vector<DesktopItem *> &items() const override { return item_list_; }
     void show_notification(const QString &title, const QString &message) override;
+
+    // HeartbeatClient
+    void run_behaviour_ticks(int ticks) override;
+    bool moves_every_tick() const override;
+    int ticks_until_due() const override;
+    void step_frame() override;
+    bool next_frame_changes_picture() const override;
+    void show_changes() override;
 
     BehaviorManager &behavior_manager() { return *behavior_manager_; }
     int window_size() const { return window_size_; }
@@ -106,10 +117,11 @@ protected:
 private:
     void init_ui();
     void setup_timers();
-    void update_animation();
-    void update_behavior();
     void draw_stats_overlay(QPainter &painter);
     QRegion stats_overlay_shape();
+    // How far the stats overlay's bars are filled now.
+    std::array<int, 3> bar_fills() const;
+    static bool is_input(QEvent::Type type);
     void set_shape(const QRegion &sprite_shape);
     void apply_window_size(int size);
     void level_up_notice(bool level_rose);
@@ -150,6 +162,7 @@ private:
     const PetTypeEntry *pet_type_;
     double velocity_y_ = 0;
     std::vector<std::unique_ptr<DesktopItem>> items_;
+    std::vector<DesktopItem *> item_list_; // items_ as the engine reads them
     std::vector<QPointer<ParticleEffect>> particles_;
     std::unique_ptr<PetStats> stats_;
     std::unique_ptr<ProgressionSystem> progression_;
@@ -160,9 +173,7 @@ private:
     std::unique_ptr<BehaviorManager> behavior_manager_;
     QPointer<DebugOverlay> debug_overlay_;
     QString platform_;
-    // Children of the window, as members: they stop with it.
-    QTimer animation_timer_{this};
-    QTimer behavior_timer_{this};
+    // A child of the window, as a member: it stops with it.
     QTimer progression_timer_{this};
     std::unique_ptr<PetInfoWindow> info_window_;
     std::vector<std::unique_ptr<Pippaloo>> companion_pets_;
@@ -174,7 +185,7 @@ private:
     QString painted_animation_;
     int painted_frame_ = -1;
     bool painted_flipped_ = false;
-    QVector<int> painted_bars_;
+    std::array<int, 3> painted_bars_{-1, -1, -1};
     QRegion overlay_shape_; // the stats overlay's part of the window's shape
 };
 

@@ -141,7 +141,8 @@ void BehaviorManager::update()
 
 bool BehaviorManager::is_moving() const
 {
-    if (leap || is_flying || (current_activity == WALK && target_x))
+    // On a window it rides along with it, and a window moves when it likes.
+    if (leap || is_flying || (current_activity == WALK && target_x) || standing_on || perched_on)
         return true;
     return !can_fly && (pet.velocity_y() != 0.0 || !is_on_ground());
 }

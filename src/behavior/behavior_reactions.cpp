@@ -122,7 +122,7 @@ void BehaviorManager::check_item_interactions()
 {
     if (toy_reward_cooldown > 0)
         --toy_reward_cooldown;
-    const std::vector<DesktopItem *> items = pet.items();
+    const std::vector<DesktopItem *> &items = pet.items();
     if (items.empty())
         return;
 

@@ -30,8 +30,9 @@ public:
     virtual SpriteManager &sprite_manager() = 0;
     virtual PetStats &stats() = 0;
     virtual ProgressionSystem &progression() = 0;
-    // Every item this pet spawned, in spawn order, hidden ones included.
-    virtual std::vector<DesktopItem *> items() const = 0;
+    // Every item this pet spawned, in spawn order, hidden ones included; a
+    // list kept by the host, read on every tick without a copy.
+    virtual const std::vector<DesktopItem *> &items() const = 0;
 
     virtual void show_notification(const QString &title, const QString &message) = 0;
 };

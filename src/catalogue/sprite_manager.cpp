@@ -24,7 +24,23 @@ std::vector<QPixmap> cut_cells(const QImage &image, int cell, int row, int first
 
 } // namespace
 
-SpriteManager::SpriteManager(const PetTypeEntry &pet_type, int window_size) : window_size(window_size)
+std::shared_ptr<SpriteManager::PreparedPictures> SpriteManager::shared_pictures(const PetTypeEntry &pet_type,
+                                                                                int window_size)
+{
+    // Weak: the pictures go with the last window of the animal, so a picture
+    // pack changed on disk is read afresh by the next one.
+    static std::map<std::tuple<QString, QString, int>, std::weak_ptr<PreparedPictures>> registry;
+    const auto key = std::make_tuple(pet_type.key, config::get_resource_path(pet_type.base_path), window_size);
+    std::shared_ptr<PreparedPictures> pictures = registry[key].lock();
+    if (!pictures) {
+        pictures = std::make_shared<PreparedPictures>();
+        registry[key] = pictures;
+    }
+    return pictures;
+}
+
+SpriteManager::SpriteManager(const PetTypeEntry &pet_type, int window_size)
+    : window_size(window_size), prepared_(shared_pictures(pet_type, window_size))
 {
     if (pet_type.sprite_type == QLatin1String("spritesheet"))
         load_vertical_sprite_sheet(pet_type);
@@ -120,12 +136,8 @@ const AnimationRecord *SpriteManager::current_record()
     return found == loaded_animations.end() ? nullptr : &found->second;
 }
 
-QPixmap SpriteManager::get_current_sprite()
+QPixmap SpriteManager::scaled_current_frame(const AnimationRecord &record) const
 {
-    const AnimationRecord *found = current_record();
-    if (!found)
-        return {};
-    const AnimationRecord &record = *found;
     QPixmap frame;
     switch (record.type) {
     case AnimationRecord::Type::Movie:
@@ -148,6 +160,28 @@ QPixmap SpriteManager::get_current_sprite()
     return frame;
 }
 
+const SpriteManager::Prepared &SpriteManager::current_prepared()
+{
+    static const Prepared nothing;
+    const AnimationRecord *record = current_record();
+    if (!record)
+        return nothing;
+    const PictureKey key = current_picture_key();
+    const auto known = prepared_->find(key);
+    if (known != prepared_->end())
+        return known->second;
+    Prepared prepared{scaled_current_frame(*record), {}};
+    prepared.shape = picture_shape::shape_of(prepared.picture.toImage());
+    prepared.shape.region.translate((window_size - prepared.picture.width()) / 2,
+                                    (window_size - prepared.picture.height()) / 2);
+    return (*prepared_)[key] = std::move(prepared);
+}
+
+QPixmap SpriteManager::get_current_sprite()
+{
+    return current_prepared().picture;
+}
+
 SpriteManager::PictureKey SpriteManager::current_picture_key() const
 {
     const auto found = loaded_animations.find(current_animation);
@@ -163,16 +197,17 @@ SpriteManager::PictureKey SpriteManager::current_picture_key() const
 
 picture_shape::Shape SpriteManager::current_shape()
 {
-    if (!current_record())
-        return {};
-    const PictureKey key = current_picture_key();
-    const auto known = shapes_.find(key);
-    if (known != shapes_.end())
-        return known->second;
-    const QPixmap sprite = get_current_sprite();
-    picture_shape::Shape shape = picture_shape::shape_of(sprite.toImage());
-    shape.region.translate((window_size - sprite.width()) / 2, (window_size - sprite.height()) / 2);
-    return shapes_[key] = shape;
+    return current_prepared().shape;
+}
+
+bool SpriteManager::next_frame_changes_picture() const
+{
+    const auto found = loaded_animations.find(current_animation);
+    if (found == loaded_animations.end() || found->second.type != AnimationRecord::Type::Frames)
+        return false; // a movie runs on its own clock
+    const int count = found->second.frame_count;
+    // A held last frame with a callback still has that callback to run.
+    return animation_loop ? count > 1 : (current_frame < count - 1 || bool(animation_callback));
 }
 
 void SpriteManager::next_frame()

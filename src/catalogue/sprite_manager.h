@@ -33,11 +33,16 @@ public:
     SpriteManager &operator=(const SpriteManager &) = delete;
 
     // Scaled to window_size and mirrored when flipped; null when nothing shows.
+    // Prepared once per picture and shared by every window of the same
+    // animal at the same size.
     QPixmap get_current_sprite();
     // The shape of get_current_sprite() drawn centred in a window_size
-    // square; worked out once per picture and kept.
+    // square; worked out once per picture and kept with it.
     picture_shape::Shape current_shape();
     void next_frame();
+    // Whether next_frame() would show another picture (false for a one-frame
+    // animation and a held last frame), so a still window needs no wake-up.
+    bool next_frame_changes_picture() const;
     void set_animation(const QString &animation_name, bool loop = true, std::function<void()> callback = {});
     void set_flipped(bool flipped);
 
@@ -66,9 +71,21 @@ private:
             return std::tie(animation, frame, flipped) < std::tie(other.animation, other.frame, other.flipped);
         }
     };
+    // A picture ready to draw, and its shape in the window.
+    struct Prepared {
+        QPixmap picture;
+        picture_shape::Shape shape;
+    };
+    using PreparedPictures = std::map<PictureKey, Prepared>;
+    // The pictures prepared for this animal at this size, shared with every
+    // other manager of the same animal and size while one of them lives.
+    static std::shared_ptr<PreparedPictures> shared_pictures(const PetTypeEntry &pet_type, int window_size);
+
     // The record shown now; an animation that is not loaded gives way to idle.
     const AnimationRecord *current_record();
     PictureKey current_picture_key() const;
+    const Prepared &current_prepared();
+    QPixmap scaled_current_frame(const AnimationRecord &record) const;
 
-    std::map<PictureKey, picture_shape::Shape> shapes_;
+    std::shared_ptr<PreparedPictures> prepared_;
 };

@@ -144,6 +144,18 @@ void DesktopItem::keep_on_screen()
     const QPoint kept = platform::kept_inside(geometry(), area);
     if (kept != pos())
         move(kept);
+    wake_physics(); // the ground may lie elsewhere now
+}
+
+bool DesktopItem::is_moving() const
+{
+    return dragging || (physics_timer && physics_timer->isActive());
+}
+
+void DesktopItem::wake_physics()
+{
+    if (physics_timer && isVisible())
+        physics_timer->start();
 }
 
 void DesktopItem::update_physics()
@@ -172,7 +184,11 @@ void DesktopItem::update_physics()
         velocity_x = -velocity_x * bounce;
     }
 
-    move(new_x, new_y); // a no-op for a resting ball: Qt skips unchanged geometry
+    move(new_x, new_y);
+    // Lying still on the ground, it needs no more ticks until it is thrown.
+    // (Below a pixel a tick the sideways speed moves it no more.)
+    if (velocity_y == 0.0 && new_y == floor - height() && std::abs(velocity_x) < 1.0 && physics_timer)
+        physics_timer->stop();
 }
 
 void DesktopItem::next_frame()
@@ -218,6 +234,7 @@ void DesktopItem::mouseReleaseEvent(QMouseEvent *event)
         if (enable_physics && press_pos)
             throw_from(platform::global_point(*event));
         dragging = false;
+        wake_physics();
     } else if (event->button() == Qt::RightButton) {
         close();
     }

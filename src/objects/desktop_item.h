@@ -51,7 +51,10 @@ public:
     int min_x = 0;                   // horizontal bounds of the whole desktop (physics items)
     int max_x = 0;
 
-    QTimer *physics_timer = nullptr;   // physics items only
+    // Whether it is held or flying: a toy at rest has no physics ticks.
+    bool is_moving() const;
+
+    QTimer *physics_timer = nullptr;   // physics items only, running while it moves
     QTimer *animation_timer = nullptr; // animated sheets only
 
     void load_sprite();
@@ -64,6 +67,7 @@ public:
 
 public slots:
     void update_physics();
+    void wake_physics();
     void next_frame();
 
 protected:

@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSysInfo>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -46,7 +47,25 @@ public:
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
     }
-    QPoint cursor_pos() const override { return QCursor::pos(); }
+    QPoint cursor_pos() const override
+    {
+        if (!looking_)
+            return QCursor::pos();
+        if (!cursor_)
+            cursor_ = QCursor::pos();
+        return *cursor_;
+    }
+
+    void begin_look() { looking_ = true; }
+    void end_look()
+    {
+        looking_ = false;
+        cursor_.reset();
+    }
+
+private:
+    bool looking_ = false;
+    mutable std::optional<QPoint> cursor_;
 };
 
 class SystemFolders final : public Folders {
@@ -80,6 +99,16 @@ QtDesktop qt_desktop;
 SystemFolders system_folders;
 
 } // namespace
+
+OneLookAtTheWorld::OneLookAtTheWorld()
+{
+    qt_desktop.begin_look();
+}
+
+OneLookAtTheWorld::~OneLookAtTheWorld()
+{
+    qt_desktop.end_look();
+}
 
 template <> Clock *&seam_slot<Clock>()
 {

@@ -106,6 +106,17 @@ inline Folders &folders()
     return get<Folders>();
 }
 
+// While one exists, the pointer is read from the window system once, and
+// every later read gets that answer: the program's heartbeat makes one for
+// each beat, so that all pets share one look instead of a round trip each.
+class OneLookAtTheWorld {
+public:
+    OneLookAtTheWorld();
+    ~OneLookAtTheWorld();
+    OneLookAtTheWorld(const OneLookAtTheWorld &) = delete;
+    OneLookAtTheWorld &operator=(const OneLookAtTheWorld &) = delete;
+};
+
 // Puts a fake in place for its own lifetime and restores what was there.
 template <typename Seam> class ScopedSeam {
 public:

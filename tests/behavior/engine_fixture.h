@@ -28,13 +28,7 @@ public:
     SpriteManager &sprite_manager() override { return sprites; }
     PetStats &stats() override { return pet_stats; }
     ProgressionSystem &progression() override { return progression_state; }
-    std::vector<DesktopItem *> items() const override
-    {
-        std::vector<DesktopItem *> list;
-        for (const auto &item : owned_items)
-            list.push_back(item.get());
-        return list;
-    }
+    const std::vector<DesktopItem *> &items() const override { return item_list; }
     void show_notification(const QString &title, const QString &message) override
     {
         notifications.emplace_back(title, message);
@@ -60,6 +54,7 @@ public:
         // No such picture: the item draws its placeholder.
         owned_items.push_back(std::make_unique<DesktopItem>(QStringLiteral("no/such/item.png"), type, 16));
         DesktopItem &item = *owned_items.back();
+        item_list.push_back(&item);
         item.setFixedSize(rect.size());
         item.move(rect.topLeft());
         item.setVisible(visible);
@@ -73,6 +68,7 @@ public:
     PetStats pet_stats{QStringLiteral("test_pet")};
     ProgressionSystem progression_state;
     std::vector<std::unique_ptr<DesktopItem>> owned_items;
+    std::vector<DesktopItem *> item_list; // owned_items as the engine reads them
     std::vector<std::pair<QString, QString>> notifications;
 };
 

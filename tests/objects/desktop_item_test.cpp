@@ -417,6 +417,25 @@ TEST_F(DesktopItemTest, RightClickHidesTheItemAndStopsItsTimers)
     EXPECT_FALSE(bed.animation_timer->isActive());
 }
 
+TEST_F(DesktopItemTest, ABallAtRestCostsNoTicksUntilItIsThrownOrItsGroundMoves)
+{
+    auto ball = make_ball({400, BALL_REST_Y - 100}, 3.0);
+    ASSERT_TRUE(ball->is_moving());
+    for (int tick = 0; tick < 300 && ball->physics_timer->isActive(); ++tick)
+        ball->update_physics();
+    EXPECT_FALSE(ball->is_moving()) << "lying on the ground, it stops its ticks";
+    EXPECT_EQ(ball->y(), BALL_REST_Y);
+
+    drag(*ball, ball->geometry().center(), ball->geometry().center() + QPoint(60, -80));
+    EXPECT_TRUE(ball->is_moving()) << "thrown, it flies again";
+
+    for (int tick = 0; tick < 300 && ball->physics_timer->isActive(); ++tick)
+        ball->update_physics();
+    desktop.screens = {QRect(0, 0, 1920, 900)}; // its screen shrinks under it
+    ball->keep_on_screen();
+    EXPECT_TRUE(ball->is_moving()) << "the ground moved: it falls to the new one";
+}
+
 TEST_F(DesktopItemTest, ClosedBallWakesIfShownAgain)
 {
     auto ball = make_ball({400, 400});

@@ -23,7 +23,8 @@ public:
     SpriteManager &sprite_manager() override { throw std::logic_error("not drawn by the overlay"); }
     PetStats &stats() override { throw std::logic_error("not read by the overlay"); }
     ProgressionSystem &progression() override { throw std::logic_error("not read by the overlay"); }
-    std::vector<DesktopItem *> items() const override { return {}; }
+    const std::vector<DesktopItem *> &items() const override { return no_items; }
+    const std::vector<DesktopItem *> no_items;
     void show_notification(const QString &, const QString &) override {}
 
     QRect geometry{400, 300, 96, 96};

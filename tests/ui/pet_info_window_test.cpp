@@ -42,7 +42,8 @@ public:
     SpriteManager &sprite_manager() override { throw std::logic_error("the card never animates"); }
     PetStats &stats() override { return pet_stats; }
     ProgressionSystem &progression() override { throw std::logic_error("the card never rewards"); }
-    std::vector<DesktopItem *> items() const override { return {}; }
+    const std::vector<DesktopItem *> &items() const override { return no_items; }
+    const std::vector<DesktopItem *> no_items;
     void show_notification(const QString &, const QString &) override {}
 
     const PetTypeEntry *type = find_cat_type("mochi");

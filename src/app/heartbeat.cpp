@@ -1,0 +1,202 @@
+#include "heartbeat.h"
+
+#include "behavior/behavior_manager.h"
+#include "catalogue/config.h"
+#include "platform/output.h"
+#include "platform/seams.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int TICK_MS = BehaviorManager::TICK_MS;
+constexpr qint64 NEVER = std::numeric_limits<qint64>::max();
+
+} // namespace
+
+// How late the beats came, and how much of the pets' time they moved, written
+// as one line to the file PIPPALOO_TICK_LOG names when the program ends.
+class Heartbeat::Measurements {
+public:
+    explicit Measurements(QString path) : path_(std::move(path)) { lateness_ms_.reserve(1 << 16); }
+    ~Measurements() { write(); }
+
+    void beat(qint64 lateness_ms, int moving, int pets)
+    {
+        lateness_ms_.push_back(int(std::min<qint64>(lateness_ms, std::numeric_limits<int>::max())));
+        moving_ += moving;
+        pets_ += pets;
+    }
+
+private:
+    int percentile(double share)
+    {
+        const std::size_t at = std::min(lateness_ms_.size() - 1, std::size_t(share * double(lateness_ms_.size())));
+        std::nth_element(lateness_ms_.begin(), lateness_ms_.begin() + long(at), lateness_ms_.end());
+        return lateness_ms_[at];
+    }
+    void write()
+    {
+        QFile file(path_);
+        if (lateness_ms_.empty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            platform::print_line("Could not write the beat measurements to " + path_);
+            return;
+        }
+        const QString line = QStringLiteral("beats %1 late_ms_p50 %2 p90 %3 p99 %4 max %5 moving_share %6\n")
+                                 .arg(lateness_ms_.size())
+                                 .arg(percentile(0.5))
+                                 .arg(percentile(0.9))
+                                 .arg(percentile(0.99))
+                                 .arg(*std::max_element(lateness_ms_.begin(), lateness_ms_.end()))
+                                 .arg(pets_ ? double(moving_) / double(pets_) : 0.0, 0, 'f', 3);
+        file.write(line.toUtf8());
+    }
+
+    const QString path_;
+    std::vector<int> lateness_ms_;
+    long long moving_ = 0;
+    long long pets_ = 0;
+};
+
+Heartbeat &Heartbeat::instance()
+{
+    // Ends with the application, when everything it drives has gone too.
+    static QPointer<Heartbeat> heartbeat;
+    if (!heartbeat)
+        heartbeat = new Heartbeat(QCoreApplication::instance());
+    return *heartbeat;
+}
+
+Heartbeat::Heartbeat(QObject *application) : QObject(application)
+{
+    clock_.start();
+    timer_.setSingleShot(true);
+    // A few milliseconds either way do not matter; the system may batch wake-ups.
+    timer_.setTimerType(Qt::CoarseTimer);
+    connect(&timer_, &QTimer::timeout, this, &Heartbeat::beat);
+    const QString log = qEnvironmentVariable("PIPPALOO_TICK_LOG");
+    if (!log.isEmpty())
+        measurements_ = new Measurements(log);
+}
+
+Heartbeat::~Heartbeat()
+{
+    delete measurements_;
+}
+
+void Heartbeat::join(HeartbeatClient &client)
+{
+    const qint64 now = clock_.elapsed();
+    members_.push_back({&client, now + TICK_MS, now + config::ANIMATION_SPEED, now + TICK_MS});
+    plan_next_beat(now);
+}
+
+void Heartbeat::leave(HeartbeatClient &client)
+{
+    members_.erase(std::remove_if(members_.begin(), members_.end(),
+                                  [&client](const Member &member) { return member.client == &client; }),
+                   members_.end());
+}
+
+Heartbeat::Member *Heartbeat::member_of(const HeartbeatClient &client)
+{
+    const auto found = std::find_if(members_.begin(), members_.end(),
+                                    [&client](const Member &member) { return member.client == &client; });
+    return found == members_.end() ? nullptr : &*found;
+}
+
+void Heartbeat::run_due_ticks(Member &member, qint64 now)
+{
+    if (now < member.next_tick_ms)
+        return;
+    const qint64 due = (now - member.next_tick_ms) / TICK_MS + 1;
+    member.next_tick_ms += due * TICK_MS;
+    // Last: the ticks may open or close pets, and so move the members.
+    member.client->run_behaviour_ticks(int(std::min<qint64>(due, MOST_TICKS_AT_ONCE)));
+}
+
+void Heartbeat::plan_service(Member &member, qint64 now)
+{
+    const HeartbeatClient &client = *member.client;
+    if (client.moves_every_tick()) {
+        member.serve_ms = member.next_tick_ms;
+        return;
+    }
+    // At rest, the ticks until something is due pass unseen and run together.
+    member.serve_ms = std::min(member.next_tick_ms + qint64(client.ticks_until_due() - 1) * TICK_MS,
+                               now + LONGEST_SLEEP_MS);
+}
+
+void Heartbeat::catch_up(HeartbeatClient &client)
+{
+    if (Member *member = member_of(client))
+        run_due_ticks(*member, clock_.elapsed());
+}
+
+void Heartbeat::replan()
+{
+    const qint64 now = clock_.elapsed();
+    for (Member &member : members_)
+        plan_service(member, now);
+    plan_next_beat(now);
+}
+
+void Heartbeat::beat()
+{
+    const qint64 now = clock_.elapsed();
+    if (measurements_) {
+        int moving = 0;
+        for (const Member &member : members_)
+            moving += member.client->moves_every_tick() ? 1 : 0;
+        measurements_->beat(std::max<qint64>(0, now - planned_ms_), moving, int(members_.size()));
+    }
+    const platform::OneLookAtTheWorld look;
+    this_beat_.clear();
+    for (const Member &member : members_)
+        this_beat_.push_back(member.client);
+    for (HeartbeatClient *client : this_beat_) {
+        Member *member = member_of(*client);
+        if (!member)
+            continue;
+        const bool served = now >= member->serve_ms;
+        const bool frame_due = now >= member->next_frame_ms;
+        if (frame_due) {
+            member->next_frame_ms += config::ANIMATION_SPEED;
+            // A picture that stood still for a while starts its clock anew.
+            if (member->next_frame_ms <= now)
+                member->next_frame_ms = now + config::ANIMATION_SPEED;
+        }
+        if (served)
+            run_due_ticks(*member, now);
+        // A client's tick may open or close pets: no member is held across it.
+        if (frame_due && member_of(*client))
+            client->step_frame();
+        if (!member_of(*client))
+            continue;
+        client->show_changes();
+        if (served)
+            plan_service(*member_of(*client), now);
+    }
+    plan_next_beat(now);
+    emit beaten();
+}
+
+void Heartbeat::plan_next_beat(qint64 now)
+{
+    qint64 next = NEVER;
+    for (const Member &member : members_) {
+        next = std::min(next, member.serve_ms);
+        if (member.client->next_frame_changes_picture())
+            next = std::min(next, member.next_frame_ms);
+    }
+    if (next == NEVER) {
+        timer_.stop();
+        return;
+    }
+    planned_ms_ = next;
+    timer_.start(int(std::max<qint64>(0, next - now)));
+}

@@ -1,0 +1,78 @@
+// The program's one clock. A single timer drives every pet's behaviour ticks
+// and animation frames in turn, with one look at the world (the pointer) per
+// beat, and sleeps for as long as nothing on screen can change: a pet that
+// moves gets a tick every 50 ms, a pet at rest only when a frame of its
+// picture changes or something is due, and the ticks it slept through run
+// together then, so its moods and choices keep their times.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <vector>
+
+// What the heartbeat asks of a pet window.
+class HeartbeatClient {
+public:
+    virtual ~HeartbeatClient() = default;
+    // Runs that many behaviour ticks in a row.
+    virtual void run_behaviour_ticks(int ticks) = 0;
+    // Whether the pet needs a tick every 50 ms: it moves.
+    virtual bool moves_every_tick() const = 0;
+    // At rest: ticks that may pass before something is due, at least 1.
+    virtual int ticks_until_due() const = 0;
+    virtual void step_frame() = 0;
+    // Whether the next frame step changes what the window shows.
+    virtual bool next_frame_changes_picture() const = 0;
+    // Repaints the window when what it shows has changed.
+    virtual void show_changes() = 0;
+};
+
+class Heartbeat : public QObject {
+    Q_OBJECT
+public:
+    static Heartbeat &instance();
+
+    void join(HeartbeatClient &client);
+    void leave(HeartbeatClient &client);
+    // Runs the ticks a resting client slept through, before something from
+    // outside (the user) changes it.
+    void catch_up(HeartbeatClient &client);
+    // Plans the next beat again after a change from outside, which may have
+    // set a client moving.
+    void replan();
+
+    // Milliseconds a pet at rest may sleep at most, so the pointer and the
+    // windows around it are looked at now and then.
+    static constexpr int LONGEST_SLEEP_MS = 1000;
+    // Ticks a pet catches up at most after a long pause (a suspended computer).
+    static constexpr int MOST_TICKS_AT_ONCE = 40;
+
+signals:
+    // After each beat; tests wait for beats.
+    void beaten();
+
+private:
+    explicit Heartbeat(QObject *application);
+    ~Heartbeat() override;
+    struct Member {
+        HeartbeatClient *client;
+        qint64 next_tick_ms;  // when its next tick falls due
+        qint64 next_frame_ms; // when its next frame falls due
+        qint64 serve_ms;      // when it must be served: its next tick, or later at rest
+    };
+    void beat();
+    void plan_next_beat(qint64 now);
+    static void run_due_ticks(Member &member, qint64 now);
+    static void plan_service(Member &member, qint64 now);
+    Member *member_of(const HeartbeatClient &client);
+    std::vector<Member> members_;
+    std::vector<HeartbeatClient *> this_beat_; // kept to spare an allocation per beat
+    QElapsedTimer clock_;
+    QTimer timer_;
+    qint64 planned_ms_ = -1;
+
+    // Kept when PIPPALOO_TICK_LOG names a file, for bench/probe_pets.sh.
+    class Measurements;
+    Measurements *measurements_ = nullptr;
+};
