@@ -16,10 +16,32 @@
 namespace platform {
 namespace {
 
+// What was read of the world during the one look in progress, if any: the
+// answers that cost a round trip to the window system or a look at the
+// time zone file, given again to every later question of the same look.
+struct Look {
+    bool in_progress = false;
+    std::optional<QPoint> cursor;
+    std::optional<int> hour;
+};
+Look current_look;
+
+template <typename Value, typename Read> Value looked_up(std::optional<Value> &kept, Read read)
+{
+    if (!current_look.in_progress)
+        return read();
+    if (!kept)
+        kept = read();
+    return *kept;
+}
+
 class SystemClock final : public Clock {
 public:
     double now_seconds() const override { return QDateTime::currentMSecsSinceEpoch() / 1000.0; }
-    int local_hour() const override { return QTime::currentTime().hour(); }
+    int local_hour() const override
+    {
+        return looked_up(current_look.hour, [] { return QTime::currentTime().hour(); });
+    }
     QDate local_date() const override { return QDate::currentDate(); }
 };
 
@@ -49,23 +71,8 @@ public:
     }
     QPoint cursor_pos() const override
     {
-        if (!looking_)
-            return QCursor::pos();
-        if (!cursor_)
-            cursor_ = QCursor::pos();
-        return *cursor_;
+        return looked_up(current_look.cursor, [] { return QCursor::pos(); });
     }
-
-    void begin_look() { looking_ = true; }
-    void end_look()
-    {
-        looking_ = false;
-        cursor_.reset();
-    }
-
-private:
-    bool looking_ = false;
-    mutable std::optional<QPoint> cursor_;
 };
 
 class SystemFolders final : public Folders {
@@ -102,12 +109,12 @@ SystemFolders system_folders;
 
 OneLookAtTheWorld::OneLookAtTheWorld()
 {
-    qt_desktop.begin_look();
+    current_look.in_progress = true;
 }
 
 OneLookAtTheWorld::~OneLookAtTheWorld()
 {
-    qt_desktop.end_look();
+    current_look = Look{};
 }
 
 template <> Clock *&seam_slot<Clock>()
