@@ -227,9 +227,8 @@ void Pippaloo::paintEvent(QPaintEvent *)
     const bool solid_only =
         !platform::window_system().compositing() && (show_stats_ || sprite_manager_->current_shape().translucent);
     picture_shape::paint_window(*this, solid_only, [this](QPainter &painter) {
-        const QPixmap sprite = sprite_manager_->get_current_sprite();
-        if (!sprite.isNull())
-            painter.drawPixmap((width() - sprite.width()) / 2, (height() - sprite.height()) / 2, sprite);
+        // The window is the manager's square, so its picture lands centred.
+        sprite_manager_->draw_current(painter);
         if (show_stats_)
             draw_stats_overlay(painter);
     });

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <optional>
 #include <QPainter>
 #include <QTransform>
 
@@ -22,25 +24,58 @@ std::vector<QPixmap> cut_cells(const QImage &image, int cell, int row, int first
     return frames;
 }
 
+// One picture file, decoded once while it is open in the program: several
+// windows of the same animal read the same frames.
+class DecodedFile {
+public:
+    explicit DecodedFile(const QString &path) : path_(path) {}
+    const QImage &image()
+    {
+        if (!image_)
+            image_ = QImage(path_);
+        return *image_;
+    }
+
+private:
+    QString path_;
+    std::optional<QImage> image_;
+};
+
 } // namespace
 
-std::shared_ptr<SpriteManager::PreparedPictures> SpriteManager::shared_pictures(const PetTypeEntry &pet_type,
-                                                                                int window_size)
+std::shared_ptr<const std::vector<QPixmap>> SpriteManager::shared_cells(const QString &path, int cell, int row,
+                                                                        int first_column, int count,
+                                                                        const std::function<QImage()> &decode)
 {
-    // Weak: the pictures go with the last window of the animal, so a picture
+    // Weak: the frames go with the last window that shows them, so a picture
     // pack changed on disk is read afresh by the next one.
-    static std::map<std::tuple<QString, QString, int>, std::weak_ptr<PreparedPictures>> registry;
-    const auto key = std::make_tuple(pet_type.key, config::get_resource_path(pet_type.base_path), window_size);
-    std::shared_ptr<PreparedPictures> pictures = registry[key].lock();
-    if (!pictures) {
-        pictures = std::make_shared<PreparedPictures>();
-        registry[key] = pictures;
+    using Key = std::tuple<QString, int, int, int, int>;
+    static std::map<Key, std::weak_ptr<const std::vector<QPixmap>>> registry;
+    const Key key{path, cell, row, first_column, count};
+    std::shared_ptr<const std::vector<QPixmap>> frames = registry[key].lock();
+    if (!frames) {
+        frames = std::make_shared<const std::vector<QPixmap>>(cut_cells(decode(), cell, row, first_column, count));
+        registry[key] = frames;
     }
-    return pictures;
+    kept_cells_.push_back(frames);
+    return frames;
+}
+
+std::shared_ptr<SpriteManager::Shapes> SpriteManager::shared_shapes(const PetTypeEntry &pet_type, int window_size)
+{
+    // Weak, like the frames.
+    static std::map<std::tuple<QString, QString, int>, std::weak_ptr<Shapes>> registry;
+    const auto key = std::make_tuple(pet_type.key, config::get_resource_path(pet_type.base_path), window_size);
+    std::shared_ptr<Shapes> shapes = registry[key].lock();
+    if (!shapes) {
+        shapes = std::make_shared<Shapes>();
+        registry[key] = shapes;
+    }
+    return shapes;
 }
 
 SpriteManager::SpriteManager(const PetTypeEntry &pet_type, int window_size)
-    : window_size(window_size), prepared_(shared_pictures(pet_type, window_size))
+    : window_size(window_size), shapes_(shared_shapes(pet_type, window_size))
 {
     if (pet_type.sprite_type == QLatin1String("spritesheet"))
         load_vertical_sprite_sheet(pet_type);
@@ -68,8 +103,9 @@ void SpriteManager::load_individual_animations(const PetTypeEntry &pet_type)
             record.movie = std::make_unique<QMovie>(file_path);
             record.movie->setScaledSize(QSize(window_size, window_size));
         } else {
-            const QImage strip(file_path);
-            record.frames = cut_cells(strip, STRIP_FRAME_SIZE, 0, 0, strip.width() / STRIP_FRAME_SIZE);
+            DecodedFile strip(file_path);
+            const int columns = QImageReader(file_path).size().width() / STRIP_FRAME_SIZE;
+            record.frames = *shared_cells(file_path, STRIP_FRAME_SIZE, 0, 0, columns, [&strip] { return strip.image(); });
             record.frame_count = int(record.frames.size());
             if (record.frame_count == 0)
                 continue; // nothing to step or draw
@@ -89,16 +125,19 @@ void SpriteManager::load_vertical_sprite_sheet(const PetTypeEntry &cat_config)
         create_placeholder_sprite();
         return;
     }
-    const QImage sheet(sheet_path);
+    // The sheet's width is in its header: the pixels are decoded only when
+    // no open window has cut these cells yet.
+    DecodedFile sheet(sheet_path);
     const int cell = cat_config.frame_size > 0 ? cat_config.frame_size : STRIP_FRAME_SIZE;
-    const int whole_columns = sheet.width() / cell;
+    const int whole_columns = QImageReader(sheet_path).size().width() / cell;
     for (const auto &[name, source] : cat_config.animations) {
         if (!source.cells)
             continue;
         const SheetAnimationSpec &layout = *source.cells;
         const int count = layout.form == SheetAnimationSpec::Form::WholeRow ? whole_columns : layout.frame_count;
         AnimationRecord record;
-        record.frames = cut_cells(sheet, cell, layout.row, layout.start_column, count);
+        record.frames = *shared_cells(sheet_path, cell, layout.row, layout.start_column, count,
+                                      [&sheet] { return sheet.image(); });
         record.frame_count = int(record.frames.size());
         if (record.frame_count == 0)
             continue;
@@ -136,50 +175,63 @@ const AnimationRecord *SpriteManager::current_record()
     return found == loaded_animations.end() ? nullptr : &found->second;
 }
 
-QPixmap SpriteManager::scaled_current_frame(const AnimationRecord &record) const
+QPixmap SpriteManager::current_frame_picture()
 {
-    QPixmap frame;
-    switch (record.type) {
-    case AnimationRecord::Type::Movie:
-        frame = record.movie->currentPixmap();
-        break;
-    case AnimationRecord::Type::Frames: {
-        const int count = record.frame_count;
-        frame = record.frames[std::size_t(((current_frame % count) + count) % count)];
-        break;
-    }
-    case AnimationRecord::Type::Pixmap:
-        frame = record.pixmap;
-        break;
-    }
-    if (frame.isNull())
-        return frame;
-    frame = frame.scaled(window_size, window_size, Qt::KeepAspectRatio, Qt::FastTransformation);
-    if (flipped)
-        frame = frame.transformed(QTransform().scale(-1, 1));
-    return frame;
-}
-
-const SpriteManager::Prepared &SpriteManager::current_prepared()
-{
-    static const Prepared nothing;
     const AnimationRecord *record = current_record();
     if (!record)
-        return nothing;
-    const PictureKey key = current_picture_key();
-    const auto known = prepared_->find(key);
-    if (known != prepared_->end())
-        return known->second;
-    Prepared prepared{scaled_current_frame(*record), {}};
-    prepared.shape = picture_shape::shape_of(prepared.picture.toImage());
-    prepared.shape.region.translate((window_size - prepared.picture.width()) / 2,
-                                    (window_size - prepared.picture.height()) / 2);
-    return (*prepared_)[key] = std::move(prepared);
+        return {};
+    switch (record->type) {
+    case AnimationRecord::Type::Movie:
+        return record->movie->currentPixmap();
+    case AnimationRecord::Type::Frames: {
+        const int count = record->frame_count;
+        return record->frames[std::size_t(((current_frame % count) + count) % count)];
+    }
+    case AnimationRecord::Type::Pixmap:
+        return record->pixmap;
+    }
+    return {};
+}
+
+QSize SpriteManager::drawn_size(const QPixmap &frame) const
+{
+    return frame.size().scaled(window_size, window_size, Qt::KeepAspectRatio);
+}
+
+void SpriteManager::draw_frame(QPainter &painter, const QPixmap &frame, const QRect &target) const
+{
+    // Enlarged with the painter, pixel for pixel (no smoothing): no scaled
+    // copy of any frame is ever made or kept.
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.translate(target.topLeft());
+    if (flipped) {
+        painter.translate(target.width(), 0);
+        painter.scale(-1, 1);
+    }
+    painter.drawPixmap(QRect(QPoint(0, 0), target.size()), frame);
+    painter.restore();
 }
 
 QPixmap SpriteManager::get_current_sprite()
 {
-    return current_prepared().picture;
+    const QPixmap frame = current_frame_picture();
+    if (frame.isNull())
+        return frame;
+    QPixmap sprite(drawn_size(frame));
+    sprite.fill(Qt::transparent);
+    QPainter painter(&sprite);
+    draw_frame(painter, frame, sprite.rect());
+    return sprite;
+}
+
+void SpriteManager::draw_current(QPainter &painter)
+{
+    const QPixmap frame = current_frame_picture();
+    if (frame.isNull())
+        return;
+    const QSize size = drawn_size(frame);
+    draw_frame(painter, frame, QRect(QPoint((window_size - size.width()) / 2, (window_size - size.height()) / 2), size));
 }
 
 SpriteManager::PictureKey SpriteManager::current_picture_key() const
@@ -197,7 +249,16 @@ SpriteManager::PictureKey SpriteManager::current_picture_key() const
 
 picture_shape::Shape SpriteManager::current_shape()
 {
-    return current_prepared().shape;
+    if (!current_record())
+        return {};
+    const PictureKey key = current_picture_key();
+    const auto known = shapes_->find(key);
+    if (known != shapes_->end())
+        return known->second;
+    const QPixmap sprite = get_current_sprite();
+    picture_shape::Shape shape = picture_shape::shape_of(sprite.toImage());
+    shape.region.translate((window_size - sprite.width()) / 2, (window_size - sprite.height()) / 2);
+    return (*shapes_)[key] = shape;
 }
 
 bool SpriteManager::next_frame_changes_picture() const

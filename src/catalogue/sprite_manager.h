@@ -6,7 +6,9 @@
 #include "config.h"
 #include "picture_shape.h"
 
+#include <QImage>
 #include <QMovie>
+#include <QPainter>
 #include <QPixmap>
 #include <QString>
 #include <functional>
@@ -33,11 +35,13 @@ public:
     SpriteManager &operator=(const SpriteManager &) = delete;
 
     // Scaled to window_size and mirrored when flipped; null when nothing shows.
-    // Prepared once per picture and shared by every window of the same
-    // animal at the same size.
     QPixmap get_current_sprite();
+    // Draws the same picture centred in a window_size square at the
+    // painter's origin, enlarged by the painter: what a window paints.
+    void draw_current(QPainter &painter);
     // The shape of get_current_sprite() drawn centred in a window_size
-    // square; worked out once per picture and kept with it.
+    // square; worked out once per picture and shared by every window of the
+    // same animal at the same size.
     picture_shape::Shape current_shape();
     void next_frame();
     // Whether next_frame() would show another picture (false for a one-frame
@@ -71,21 +75,23 @@ private:
             return std::tie(animation, frame, flipped) < std::tie(other.animation, other.frame, other.flipped);
         }
     };
-    // A picture ready to draw, and its shape in the window.
-    struct Prepared {
-        QPixmap picture;
-        picture_shape::Shape shape;
-    };
-    using PreparedPictures = std::map<PictureKey, Prepared>;
-    // The pictures prepared for this animal at this size, shared with every
+    using Shapes = std::map<PictureKey, picture_shape::Shape>;
+    // The shapes worked out for this animal at this size, shared with every
     // other manager of the same animal and size while one of them lives.
-    static std::shared_ptr<PreparedPictures> shared_pictures(const PetTypeEntry &pet_type, int window_size);
+    static std::shared_ptr<Shapes> shared_shapes(const PetTypeEntry &pet_type, int window_size);
+    // The frames cut from a picture file, shared the same way; decode runs
+    // only when no living manager has cut them yet.
+    std::shared_ptr<const std::vector<QPixmap>> shared_cells(const QString &path, int cell, int row, int first_column,
+                                                             int count, const std::function<QImage()> &decode);
 
     // The record shown now; an animation that is not loaded gives way to idle.
     const AnimationRecord *current_record();
     PictureKey current_picture_key() const;
-    const Prepared &current_prepared();
-    QPixmap scaled_current_frame(const AnimationRecord &record) const;
+    // The current frame as loaded (a movie's already at window size).
+    QPixmap current_frame_picture();
+    QSize drawn_size(const QPixmap &frame) const;
+    void draw_frame(QPainter &painter, const QPixmap &frame, const QRect &target) const;
 
-    std::shared_ptr<PreparedPictures> prepared_;
+    std::shared_ptr<Shapes> shapes_;
+    std::vector<std::shared_ptr<const std::vector<QPixmap>>> kept_cells_; // keeps the shared frames alive
 };

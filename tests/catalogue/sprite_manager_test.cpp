@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -187,6 +188,35 @@ TEST_F(SpriteManagerTest, DrawnFramesAreScaledMirroredAndWrapped)
 
     sprites.current_frame = 7; // set from outside beyond the last frame
     EXPECT_FALSE(sprites.get_current_sprite().isNull());
+}
+
+TEST_F(SpriteManagerTest, WindowsOfOneAnimalShareFramesUntilTheLastCloses)
+{
+    QImage strip(64, 32, QImage::Format_ARGB32);
+    strip.fill(Qt::red);
+    write(mochi().base_path + "/Idle.png", strip);
+    {
+        SpriteManager first(mochi(), 96);
+        SpriteManager second(mochi(), 96);
+        EXPECT_EQ(first.loaded_animations.at("idle").frames[0].cacheKey(),
+                  second.loaded_animations.at("idle").frames[0].cacheKey())
+            << "one decoded frame for both windows";
+
+        second.set_flipped(true);
+        QImage painted(96, 96, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        {
+            QPainter painter(&painted);
+            second.draw_current(painter);
+        }
+        EXPECT_EQ(painted, second.get_current_sprite().toImage().convertToFormat(painted.format()))
+            << "the window paints exactly the picture its shape is made from";
+    }
+    strip.fill(Qt::blue);
+    write(mochi().base_path + "/Idle.png", strip);
+    SpriteManager later(mochi(), 96);
+    EXPECT_EQ(later.get_current_sprite().toImage().pixelColor(48, 48), QColor(Qt::blue))
+        << "with every window gone, the file is read afresh";
 }
 
 TEST_F(SpriteManagerTest, ShapeIsTheDrawnFramesOpaquePixelsInEachFacing)
