@@ -1,7 +1,7 @@
 // Birds fly instead of falling: to a random point of their screen or to a
 // perch on a window, four pixels per axis and tick with a small bob, and hold
-// a perched pose wherever the flight ends. A bird perched on a window takes
-// off as soon as that window moves or goes away.
+// a perched pose where the flight ends, on a window's perch exactly. A bird
+// perched on a window takes off as soon as that window moves or goes away.
 #include "behavior_manager.h"
 
 #include "catalogue/sprite_manager.h"
@@ -126,9 +126,14 @@ void BehaviorManager::update_flying()
     const bool arrived = dx < ARRIVAL && dy < ARRIVAL;
     if (arrived || flight_timer > FLIGHT_TIME_LIMIT) {
         const std::optional<WindowInfo> destination = perch_window;
+        const QPoint spot(*target_x, *target_y);
         stop_flying();
-        if (arrived)
+        if (arrived && destination) {
+            // Arrival leaves up to 9 pixels to go: the last hop puts the feet
+            // on the window's edge instead of above it or inside its title bar.
+            pet.move_pet(spot.x(), spot.y());
             perched_on = destination;
+        }
         return;
     }
     if (dx > DEAD_ZONE) {

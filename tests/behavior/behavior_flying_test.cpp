@@ -181,6 +181,29 @@ TEST_F(FlyingTest, PerchFlightGoesToThePerchCorner)
     EXPECT_EQ(engine->target_y, 400);
 }
 
+TEST_F(FlyingTest, ABirdArrivingAtAWindowsPerchSettlesWithItsFeetOnTheEdge)
+{
+    desktop.screens = {QRect(0, 0, 1920, 1080)};
+    fakes::FakeWindowLister lister;
+    lister.windows = {{1, true, QRect(400, 300, 800, 600), QStringLiteral("Editor")}};
+    for (int i = 0; i < 40; ++i)
+        engine->environment.scan_environment();
+    const QPoint top_left_spot(400, 236);
+    // Starts from which the flight comes within ten pixels of the spot while
+    // still some pixels off: above, below, beside it.
+    const std::vector<QPoint> starts = {{408, 500}, {400, 100}, {692, 244}, {100, 228}, {492, 36}};
+    for (const QPoint &start : starts) {
+        SCOPED_TRACE(testing::Message() << start.x() << "," << start.y());
+        pet->geometry.moveTo(start);
+        engine->fly_to_perch(engine->environment.perches[0]);
+        for (int i = 0; i < 200 && engine->is_flying; ++i)
+            engine->update_flying();
+        EXPECT_FALSE(engine->is_flying);
+        EXPECT_EQ(pet->geometry.topLeft(), top_left_spot);
+        EXPECT_EQ(pet->geometry.bottom() + 1, 300) << "the feet on the window's top edge";
+    }
+}
+
 TEST_F(FlyingTest, APerchedBirdTakesOffWhenItsWindowMovesOrCloses)
 {
     desktop.screens = {QRect(0, 0, 1920, 1080)};

@@ -364,6 +364,68 @@ class Compositor:
         end_process(self.process)
 
 
+class UserWindow:
+    """An xlogo as a window of the user's own. Under a window manager, what
+    a person sees of it is the manager's frame around it: the frame's top
+    row is its visible top edge."""
+
+    # openbox claims the display a moment before it handles requests to map
+    # a window, and forgets one made in that moment (half the time when a
+    # window opens at once): one still not showing after this long is asked
+    # for again.
+    ASK_AGAIN_SECONDS = 1.0
+
+    def __init__(self, desktop, width, height, x, y):
+        self.desktop = desktop
+        before = self._windows()
+        self.process = start_process(["xlogo", "-geometry", f"{width}x{height}+{x}+{y}"], env=desktop.env,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._asked_at = time.monotonic()
+        try:
+            self.id = wait_until(lambda: self._shown(before), STARTUP_TIMEOUT, "xlogo to show", desktop.describe)
+            self.frame_id = desktop.top_level_of(self.id)
+        except BaseException:
+            self.close()
+            raise
+
+    def _windows(self):
+        return {int(wid) for wid in self.desktop.tool("xdotool", "search", "--class", "xlogo", check=False).split()}
+
+    def _shown(self, before):
+        """The new window once it shows, else None."""
+        new = self._windows() - before
+        shown = [wid for wid in new if self.desktop.is_viewable(wid)]
+        if shown:
+            return shown[0]
+        if new and time.monotonic() - self._asked_at >= self.ASK_AGAIN_SECONDS:
+            for wid in new:
+                self.desktop.tool("xdotool", "windowmap", str(wid))
+            self._asked_at = time.monotonic()
+        return None
+
+    def frame(self):
+        """The frame as it is now, or None while it is not showing."""
+        return next((window for window in self.desktop.visible_top_levels() if window.id == self.frame_id), None)
+
+    def move(self, x, y):
+        self.desktop.tool("xdotool", "windowmove", str(self.id), str(x), str(y))
+
+    def minimize(self):
+        self.desktop.tool("xdotool", "windowminimize", str(self.id))
+
+    def close(self):
+        end_process(self.process)
+
+
+def show_solid_desktop(desktop, colour):
+    """Paints the root window in one colour, against which a pet's pixels
+    and a window's edges stand out."""
+    desktop.tool("xsetroot", "-solid", "#{:02x}{:02x}{:02x}".format(*colour))
+    corner = (SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1)
+    wait_until(lambda: desktop.pixels(*corner, 1, 1)[0][0] == tuple(colour), STARTUP_TIMEOUT,
+               "the solid desktop to show")
+
+
 DESKTOP_PERIOD = 192   # the desktop picture repeats every this many rows
 
 

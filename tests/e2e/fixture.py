@@ -9,7 +9,8 @@ import unittest
 from pathlib import Path
 
 import themed_menu
-from desktop import SCREEN_HEIGHT, Compositor, Desktop, TrayHost, WindowManager, XServer, show_desktop_picture
+from desktop import (SCREEN_HEIGHT, Compositor, Desktop, TrayHost, UserWindow, WindowManager, XServer,
+                     show_desktop_picture, show_solid_desktop)
 from pet_program import PetProgram, write_data_file
 from polling import holds_for, wait_until
 from window_events import WindowEvents
@@ -83,6 +84,14 @@ class PetScenario(unittest.TestCase):
     def show_desktop_picture(self):
         show_desktop_picture(self.desktop, self.scratch)
 
+    def show_solid_desktop(self, colour):
+        show_solid_desktop(self.desktop, colour)
+
+    def open_user_window(self, width, height, x, y):
+        user_window = UserWindow(self.desktop, width, height, x, y)
+        self.addCleanup(user_window.close)
+        return user_window
+
     def launch(self, cwd=None, binary=None, extra_env=None, args=()):
         self.program = PetProgram(binary or self.binary, self.desktop, self.home, cwd, extra_env, args)
         self.addCleanup(self.program.stop)
@@ -110,11 +119,12 @@ class PetScenario(unittest.TestCase):
         found = lambda: next((history.id for history in self.events.shown(size, since)), None)
         return self.wait(found, what or f"a {size[0]}x{size[1]} window to show")
 
-    def wait_resting(self, window_id, what="the pet to come to rest on the ground"):
-        """The window once it stands on the ground and has stopped falling."""
+    def wait_resting(self, window_id, what="the pet to come to rest on the ground", bottom=GROUND_LINE):
+        """The window once it stands with its bottom on the line (the ground
+        unless told) and has stopped falling."""
         def resting():
             window = self.window(window_id)
-            if window is None or window.bottom != GROUND_LINE:
+            if window is None or window.bottom != bottom:
                 return None
             still = holds_for(lambda: (self.window(window_id) or window).y == window.y, SETTLE_SECONDS)
             return self.window(window_id) if still else None
@@ -131,6 +141,19 @@ class PetScenario(unittest.TestCase):
         return self.wait(matches, f"progression.json to hold {expected} ({what})")
 
     # --- acting --------------------------------------------------------------
+
+    def drop_pet(self, pet, top_left):
+        """Drags the pet by its middle until its window's top-left corner is
+        at top_left, and lets it go there."""
+        grip = (pet.center[0] - pet.x, pet.center[1] - pet.y)
+        self.desktop.move_pointer(*pet.center)
+        self.desktop.press(1)
+        try:
+            self.desktop.move_pointer(top_left[0] + grip[0], top_left[1] + grip[1])
+            self.wait(lambda: (window := self.window(pet.id)) and (window.x, window.y) == tuple(top_left),
+                      f"the pet to follow the pointer to {tuple(top_left)}")
+        finally:
+            self.desktop.release(1)
 
     def open_menu(self, window):
         """Right-clicks the window and gives the menu that opens."""
