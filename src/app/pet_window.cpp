@@ -32,7 +32,6 @@ namespace {
 
 using platform::print_line;
 
-constexpr int BEHAVIOR_TICK_MS = 50;
 constexpr int PROGRESSION_TICK_MS = 60000;
 constexpr double PAT_MAX_SECONDS = 0.3;
 constexpr int PAT_MAX_DISTANCE = 10;
