@@ -34,19 +34,26 @@ write_home() {
 EOF
 }
 
-ticks_per_second="$(getconf CLK_TCK)"
-# Runs a command for the probe's time; prints "cpu_s_per_min peak_mb".
+# CPU nanoseconds all threads of a process have run so far (the scheduler's
+# own count: exact, where /proc/PID/stat counts in ticks of 10 ms).
+cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f", sum }'
+}
+
+# Runs a command, lets it settle (start-up is not what is measured), then
+# measures it for the probe's time; prints "cpu_s_per_min peak_mb".
 measure() {
     "$@" >/dev/null 2>&1 &
     program=$!
+    sleep "${settle:-5}"
+    local before after peak_kb
+    before=$(cpu_ns "$program")
     sleep "$seconds"
-    read -r -a stat < "/proc/$program/stat"
-    local cpu_ticks=$(( stat[13] + stat[14] ))
-    local peak_kb
+    after=$(cpu_ns "$program")
     peak_kb=$(awk '/VmHWM/ {print $2}' "/proc/$program/status")
     kill "$program"
     wait "$program" 2>/dev/null || true
     program=""
-    awk -v t="$cpu_ticks" -v hz="$ticks_per_second" -v s="$seconds" -v kb="$peak_kb" \
-        'BEGIN { printf "%.3f %.1f\n", t / hz * 60 / s, kb / 1024 }'
+    awk -v b="$before" -v a="$after" -v s="$seconds" -v kb="$peak_kb" \
+        'BEGIN { printf "%.3f %.1f\n", (a - b) / 1e9 * 60 / s, kb / 1024 }'
 }
