@@ -104,6 +104,17 @@ QPoint Pippaloo::companion_position(const QRect &opener, int size, const QRect &
     return {x, y};
 }
 
+int Pippaloo::item_floor() const
+{
+    // On a window the pet stands or perches on, at its feet; anywhere else
+    // on the ground line under it, so a bird in flight or a falling pet
+    // does not leave a bed hanging in the air.
+    const BehaviorManager &behavior = *behavior_manager_;
+    if (behavior.standing_on || behavior.perched_on)
+        return y() + height();
+    return platform::ground_line(platform::screen_nearest(behavior.foot()));
+}
+
 void Pippaloo::spawn_item(const QString &file_name, const QString &kind, const QString &subfolder)
 {
     const QString folder = ITEMS_FOLDER + "/" + subfolder;
@@ -124,8 +135,8 @@ void Pippaloo::spawn_item(const QString &file_name, const QString &kind, const Q
     const ItemShape shape = item_shape(kind, file_name);
     auto item = std::make_unique<DesktopItem>(folder + "/" + chosen, kind, shape.frame_size, shape.has_physics);
     // A toy that falls starts level with the pet's top; a bed or a meal stands
-    // where the pet's feet are.
-    item->move(x() + width() + ITEM_GAP, shape.has_physics ? y() : y() + height() - item->height());
+    // where the pets stand.
+    item->move(x() + width() + ITEM_GAP, shape.has_physics ? y() : item_floor() - item->height());
     item->show();
     item_list_.push_back(item.get());
     items_.push_back(std::move(item));

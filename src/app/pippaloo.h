@@ -122,6 +122,8 @@ private:
     // How far the stats overlay's bars are filled now.
     std::array<int, 3> bar_fills() const;
     static bool is_input(QEvent::Type type);
+    // The line a spawned bed or meal stands on.
+    int item_floor() const;
     void set_shape(const QRegion &sprite_shape);
     void apply_window_size(int size);
     void level_up_notice(bool level_rose);
