@@ -16,6 +16,14 @@ namespace {
 constexpr int TICK_MS = BehaviorManager::TICK_MS;
 constexpr qint64 NEVER = std::numeric_limits<qint64>::max();
 
+// The first point of a grid of that period after now. Every pet's ticks and
+// frames fall on the program's common grids, so pets that move together
+// share their beats instead of each waking the program at a time of its own.
+qint64 next_on_grid(qint64 now, int period)
+{
+    return (now / period + 1) * period;
+}
+
 } // namespace
 
 // How late the beats came, and how much of the pets' time they moved, written
@@ -91,7 +99,8 @@ Heartbeat::~Heartbeat()
 void Heartbeat::join(HeartbeatClient &client)
 {
     const qint64 now = clock_.elapsed();
-    members_.push_back({&client, now + TICK_MS, now + config::ANIMATION_SPEED, now + TICK_MS});
+    const qint64 first_tick = next_on_grid(now, TICK_MS);
+    members_.push_back({&client, first_tick, next_on_grid(now, config::ANIMATION_SPEED), first_tick});
     plan_next_beat(now);
 }
 
@@ -165,10 +174,8 @@ void Heartbeat::beat()
         const bool served = now >= member->serve_ms;
         const bool frame_due = now >= member->next_frame_ms;
         if (frame_due) {
-            member->next_frame_ms += config::ANIMATION_SPEED;
-            // A picture that stood still for a while starts its clock anew.
-            if (member->next_frame_ms <= now)
-                member->next_frame_ms = now + config::ANIMATION_SPEED;
+            // After a still while (or a new animation speed) back on the grid.
+            member->next_frame_ms = next_on_grid(now, config::ANIMATION_SPEED);
         }
         if (served)
             run_due_ticks(*member, now);
