@@ -23,7 +23,7 @@ struct Extents {
     int bottom = 0;
 };
 
-// The window types of the desktop specification; Unknown stands for any
+// The window types of EWMH (_NET_WM_WINDOW_TYPE); Unknown stands for any
 // other atom, which a reader passes over for the next one in the list.
 enum class WindowType {
     Unknown,

@@ -60,7 +60,7 @@ const std::vector<WindowId> &candidates(const x11::RootState &root)
         return *root.client_list_stacking;
     if (root.client_list)
         return *root.client_list;
-    return root.root_children; // no window manager that follows the desktop specification
+    return root.root_children; // no window manager that keeps the EWMH client lists
 }
 
 // Topmost first. The stacking list and the root's children are bottom to
