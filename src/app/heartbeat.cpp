@@ -146,11 +146,11 @@ void Heartbeat::catch_up(HeartbeatClient &client)
         run_due_ticks(*member, clock_.elapsed());
 }
 
-void Heartbeat::replan()
+void Heartbeat::replan(HeartbeatClient &client)
 {
     const qint64 now = clock_.elapsed();
-    for (Member &member : members_)
-        plan_service(member, now);
+    if (Member *member = member_of(client))
+        plan_service(*member, now);
     plan_next_beat(now);
 }
 

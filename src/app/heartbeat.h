@@ -38,9 +38,9 @@ public:
     // Runs the ticks a resting client slept through, before something from
     // outside (the user) changes it.
     void catch_up(HeartbeatClient &client);
-    // Plans the next beat again after a change from outside, which may have
-    // set a client moving.
-    void replan();
+    // Plans the client's service and the next beat again after a change from
+    // outside, which may have set it moving.
+    void replan(HeartbeatClient &client);
 
     // Milliseconds a pet at rest may sleep at most, so the pointer and the
     // windows around it are looked at now and then.

@@ -296,7 +296,7 @@ bool Pippaloo::event(QEvent *event)
     Heartbeat &heartbeat = Heartbeat::instance();
     heartbeat.catch_up(*this);
     const bool handled = QWidget::event(event);
-    heartbeat.replan();
+    heartbeat.replan(*this);
     return handled;
 }
 
@@ -306,7 +306,6 @@ bool Pippaloo::is_input(QEvent::Type type)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
     case QEvent::ContextMenu:
         return true;
     default:

@@ -121,6 +121,8 @@ private:
     QRegion stats_overlay_shape();
     // How far the stats overlay's bars are filled now.
     std::array<int, 3> bar_fills() const;
+    // The events by which the user acts on the pet (a drag's moves only
+    // carry the window).
     static bool is_input(QEvent::Type type);
     // The line a spawned bed or meal stands on.
     int item_floor() const;
