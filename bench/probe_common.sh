@@ -1,12 +1,12 @@
 # Shared by the whole-process probes (sourced): a private Xvfb, a home with
-# the pets unlocked, the pets' command line, and one measured run.
+# the pets unlocked, the pets' command line, and measured runs.
 # Needs: seconds (how long a run lasts).
 
 scratch="$(mktemp -d)"
 xvfb=""
-program=""
+running=()
 cleanup() {
-    kill $program $xvfb 2>/dev/null || true
+    kill "${running[@]}" $xvfb 2>/dev/null || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -40,20 +40,42 @@ cpu_ns() {
     cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f", sum }'
 }
 
-# Runs a command, lets it settle (start-up is not what is measured), then
-# measures it for the probe's time; prints "cpu_s_per_min peak_mb".
-measure() {
-    "$@" >/dev/null 2>&1 &
-    program=$!
+# Starts a command in the background, one of the programs measured together
+# by measure_running. Pets choose from the random seed $seed: runs given the
+# same seed start their lives alike.
+start() {
+    PIPPALOO_RANDOM_SEED="${seed:-1}" "$@" >/dev/null 2>&1 &
+    running+=($!)
+}
+
+# Lets the started programs settle (start-up is not what is measured),
+# measures them all over the same seconds and ends them; leaves
+# "cpu_s_per_min peak_mb" for each in the array measured, in the order they
+# were started. Call it in the shell that started them. Programs
+# measured together share every busy moment of the machine, which swings a
+# lone program's figure by half or more from one minute to the next.
+measure_running() {
     sleep "${settle:-5}"
-    local before after peak_kb
-    before=$(cpu_ns "$program")
+    local before=() after=() peak_kb=() i
+    for i in "${!running[@]}"; do before[i]=$(cpu_ns "${running[i]}"); done
     sleep "$seconds"
-    after=$(cpu_ns "$program")
-    peak_kb=$(awk '/VmHWM/ {print $2}' "/proc/$program/status")
-    kill "$program"
-    wait "$program" 2>/dev/null || true
-    program=""
-    awk -v b="$before" -v a="$after" -v s="$seconds" -v kb="$peak_kb" \
-        'BEGIN { printf "%.3f %.1f\n", (a - b) / 1e9 * 60 / s, kb / 1024 }'
+    for i in "${!running[@]}"; do
+        after[i]=$(cpu_ns "${running[i]}")
+        peak_kb[i]=$(awk '/VmHWM/ {print $2}' "/proc/${running[i]}/status")
+    done
+    kill "${running[@]}"
+    wait "${running[@]}" 2>/dev/null || true
+    measured=()
+    for i in "${!running[@]}"; do
+        measured[i]=$(awk -v b="${before[i]}" -v a="${after[i]}" -v s="$seconds" -v kb="${peak_kb[i]}" \
+            'BEGIN { printf "%.3f %.1f", (a - b) / 1e9 * 60 / s, kb / 1024 }')
+    done
+    running=()
+}
+
+# Runs one command alone and measures it; prints "cpu_s_per_min peak_mb".
+measure() {
+    start "$@"
+    measure_running
+    echo "${measured[0]}"
 }

@@ -29,6 +29,7 @@ printf '%5s %6s %12s %12s %7s %9s %9s %14s\n' pets round bare_cpu pippaloo_cpu r
 for count in $counts; do
     moving_share=0
     for round in $(seq "$rounds"); do
+        seed="$round"
         home="$scratch/home-$count-$round"
         write_home "$home"
         log="$scratch/ticks-$count-$round"

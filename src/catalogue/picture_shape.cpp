@@ -1,5 +1,7 @@
 #include "picture_shape.h"
 
+#include "platform/window_system.h"
+
 #include <QPainter>
 #include <QVector>
 #include <QWidget>
@@ -38,10 +40,6 @@ bool kept_at(int x, int y, double opacity)
 {
     return (BAYER[y % 4][x % 4] + 0.5) / 16.0 < opacity;
 }
-
-// Off the window: Qt reads an empty mask as "no mask", which would give
-// back the whole square.
-const QRegion NOTHING(-1, -1, 1, 1);
 
 } // namespace
 
@@ -117,7 +115,7 @@ QImage dissolved(const QImage &image, double opacity, int cell)
 
 void set_window_shape(QWidget &window, const QRegion &shape)
 {
-    window.setMask(shape.isEmpty() ? NOTHING : shape);
+    platform::window_system().set_shape(window, shape);
 }
 
 void paint_window(QWidget &window, bool solid_only, const std::function<void(QPainter &)> &draw)

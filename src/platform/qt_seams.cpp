@@ -47,13 +47,25 @@ public:
 
 class SystemRandom final : public RandomSource {
 public:
-    double fraction() override { return QRandomGenerator::global()->generateDouble(); }
+    double fraction() override { return generator_.generateDouble(); }
     int between(int low, int high) override
     {
         if (high <= low)
             return low;
-        return low + int(QRandomGenerator::global()->bounded(quint32(qint64(high) - low + 1)));
+        return low + int(generator_.bounded(quint32(qint64(high) - low + 1)));
     }
+
+private:
+    // PIPPALOO_RANDOM_SEED makes runs choose alike, so the benchmarks can set
+    // two builds the same life; otherwise every run chooses afresh.
+    static QRandomGenerator seeded()
+    {
+        bool given = false;
+        const quint32 seed = qEnvironmentVariable("PIPPALOO_RANDOM_SEED").toUInt(&given);
+        return given ? QRandomGenerator(seed) : QRandomGenerator::securelySeeded();
+    }
+
+    QRandomGenerator generator_ = seeded();
 };
 
 class QtDesktop final : public Desktop {

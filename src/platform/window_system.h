@@ -9,6 +9,7 @@
 
 #include <QObject>
 
+class QRegion;
 class QWidget;
 
 namespace platform {
@@ -34,6 +35,11 @@ public:
     // Keeps a window the window manager frames out of taskbars and pagers.
     // Call it before the window is first shown.
     virtual void keep_out_of_taskbar(QWidget &window) = 0;
+
+    // Shows only the pixels of shape (window coordinates) on the desktop and
+    // takes clicks only there; an empty shape leaves nothing of the window.
+    // Here through Qt's mask; a window system may do it more cheaply.
+    virtual void set_shape(QWidget &window, const QRegion &shape);
 
 signals:
     void compositing_changed(bool compositing);

@@ -1,7 +1,8 @@
 // On X11 the program talks to the X server on a connection of its own, beside
 // Qt's: it follows the owner of the compositor's selection, keeps its
 // unmanaged floating windows above other programs' windows as those are
-// raised and mapped, and marks its managed windows to stay out of taskbars.
+// raised and mapped, marks its managed windows to stay out of taskbars, and
+// shapes windows to their pictures.
 // Under another Qt platform (offscreen, Wayland) it answers as a composited
 // desktop that needs nothing more.
 #include "floating_stack_x11.h"
@@ -11,13 +12,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
@@ -50,12 +54,14 @@ public:
     bool compositing() const { return compositing_; }
     void keep_floating(QWidget &window, FloatingLayer layer);
     void keep_out_of_taskbar(QWidget &window);
+    // False where the server has no shape extension.
+    bool set_shape(QWidget &window, const QRegion &shape);
 
     // Called with every change of the compositor's presence.
     std::function<void(bool)> on_compositing_changed;
 
 private:
-    X11Session(xcb_connection_t *connection, xcb_screen_t *screen, uint8_t xfixes_events);
+    X11Session(xcb_connection_t *connection, xcb_screen_t *screen, uint8_t xfixes_events, bool shapes);
     void watch_compositor(int screen_number);
     void read_events();
     void take(const xcb_generic_event_t &event);
@@ -69,16 +75,25 @@ private:
         QPointer<QWidget> window;
         FloatingLayer layer;
     };
+    // A shaped window's shape in the server's pixels, kept to shape it anew
+    // when the compositor comes or goes.
+    struct Shaped {
+        std::vector<xcb_rectangle_t> rectangles;
+        bool takes_input;
+    };
+    void apply_shape(xcb_window_t window, const Shaped &shaped);
 
     xcb_connection_t *connection_;
     xcb_window_t root_;
     uint8_t xfixes_events_;
+    bool shapes_;
     xcb_atom_t compositor_selection_ = XCB_ATOM_NONE;
     bool compositing_ = false;
     std::vector<Floating> floating_;
     // The sibling each window was last seen stacked on: a move that keeps it
     // tells nothing new about the order.
     std::unordered_map<xcb_window_t, xcb_window_t> stacked_on_;
+    std::unordered_map<xcb_window_t, Shaped> shaped_;
     QTimer restack_timer_;
     QElapsedTimer since_restack_;
 };
@@ -101,13 +116,15 @@ std::unique_ptr<X11Session> X11Session::open()
     }
     // The version must be asked before any other XFixes request.
     free(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 5, 0), nullptr));
-    std::unique_ptr<X11Session> session(new X11Session(connection, screens.data, xfixes->first_event));
+    const xcb_query_extension_reply_t *shape = xcb_get_extension_data(connection, &xcb_shape_id);
+    std::unique_ptr<X11Session> session(
+        new X11Session(connection, screens.data, xfixes->first_event, shape && shape->present));
     session->watch_compositor(screen_number);
     return session;
 }
 
-X11Session::X11Session(xcb_connection_t *connection, xcb_screen_t *screen, uint8_t xfixes_events)
-    : connection_(connection), root_(screen->root), xfixes_events_(xfixes_events)
+X11Session::X11Session(xcb_connection_t *connection, xcb_screen_t *screen, uint8_t xfixes_events, bool shapes)
+    : connection_(connection), root_(screen->root), xfixes_events_(xfixes_events), shapes_(shapes)
 {
     // Every map and restack of a top-level window is reported to us.
     const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -181,6 +198,15 @@ void X11Session::set_compositing(bool compositing)
     if (compositing == compositing_)
         return;
     compositing_ = compositing;
+    // Each shape moves to the other kind, and the kind it leaves goes back to
+    // the whole window (but an input shape Qt keeps empty stays so).
+    const xcb_shape_kind_t left = compositing ? XCB_SHAPE_SK_BOUNDING : XCB_SHAPE_SK_INPUT;
+    for (const auto &[window, shaped] : shaped_) {
+        if (compositing || shaped.takes_input)
+            xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, left, window, 0, 0, XCB_NONE);
+        apply_shape(window, shaped);
+    }
+    xcb_flush(connection_);
     if (on_compositing_changed)
         on_compositing_changed(compositing);
 }
@@ -200,6 +226,55 @@ void X11Session::keep_out_of_taskbar(QWidget &window)
     // The window manager reads the states when Qt maps the window on its own
     // connection: make sure the server has them by then.
     free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
+bool X11Session::set_shape(QWidget &window, const QRegion &shape)
+{
+    if (!shapes_)
+        return false;
+    const auto id = xcb_window_t(window.winId());
+    const auto [known, first_time] = shaped_.try_emplace(id);
+    if (first_time) {
+        connect(&window, &QObject::destroyed, this, [this, id] { shaped_.erase(id); });
+        // Where a new shape uncovers the window, the desktop stays until the
+        // picture is drawn there, rather than a flash of background colour.
+        const uint32_t no_background = XCB_BACK_PIXMAP_NONE;
+        xcb_change_window_attributes(connection_, id, XCB_CW_BACK_PIXMAP, &no_background);
+    }
+    Shaped &shaped = known->second;
+    shaped.takes_input = !window.windowFlags().testFlag(Qt::WindowTransparentForInput);
+    // Where the window system's pixels are not the program's (a scaled
+    // desktop), each rectangle's edges are scaled and rounded alike, so
+    // neighbours still meet.
+    const qreal scale = window.devicePixelRatioF();
+    const auto native = [scale](int position) { return int(std::lround(position * scale)); };
+    shaped.rectangles.clear(); // keeps its room: a pet's next outline needs no allocation
+    for (const QRect &rectangle : shape) {
+        const int left = native(rectangle.left());
+        const int top = native(rectangle.top());
+        shaped.rectangles.push_back({int16_t(left), int16_t(top),
+                                     uint16_t(native(rectangle.left() + rectangle.width()) - left),
+                                     uint16_t(native(rectangle.top() + rectangle.height()) - top)});
+    }
+    apply_shape(id, shaped);
+    // Sent before Qt draws the new picture on its own connection, so the
+    // picture falls inside the new shape.
+    xcb_flush(connection_);
+    return true;
+}
+
+void X11Session::apply_shape(xcb_window_t window, const Shaped &shaped)
+{
+    // Without a compositor the bounding shape is all that shows the desktop
+    // around the picture, and it clips clicks as well. A compositor already
+    // shows the desktop through clear pixels: there the input shape alone
+    // lets clicks through, and the bounding shape stays the whole window,
+    // sparing the server and the compositor a new outline on every frame.
+    if (compositing_ && !shaped.takes_input)
+        return; // Qt keeps such a window's input shape empty
+    xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, compositing_ ? XCB_SHAPE_SK_INPUT : XCB_SHAPE_SK_BOUNDING,
+                         XCB_CLIP_ORDERING_UNSORTED, window, 0, 0, uint32_t(shaped.rectangles.size()),
+                         shaped.rectangles.data());
 }
 
 void X11Session::schedule_restack()
@@ -313,6 +388,15 @@ public:
     {
         if (X11Session *session = opened_session())
             session->keep_out_of_taskbar(window);
+    }
+    // Not through Qt's mask: Qt would clip every paint and every upload of
+    // the window to the shape's rectangles, dozens of them for a pet's
+    // outline, on every frame.
+    void set_shape(QWidget &window, const QRegion &shape) override
+    {
+        X11Session *session = opened_session();
+        if (!session || !session->set_shape(window, shape))
+            WindowSystem::set_shape(window, shape);
     }
 
 private:
