@@ -1,0 +1,181 @@
+// The window system's shapes against a real X server (the one DISPLAY names;
+// run_on_openbox.py starts Xvfb and openbox): what the server holds as a
+// window's bounding and input shape, before and after a compositor takes
+// the compositor's selection and after it lets go.
+#include "platform/window_system.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int PATIENCE_MS = 5000;
+
+struct FreeReply {
+    void operator()(void *reply) const { std::free(reply); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+
+// The test's own connection: it reads the shapes the server holds and plays
+// the compositor.
+class TestDisplay {
+public:
+    TestDisplay() : connection_(xcb_connect(nullptr, nullptr))
+    {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    }
+    ~TestDisplay() { xcb_disconnect(connection_); }
+    TestDisplay(const TestDisplay &) = delete;
+    TestDisplay &operator=(const TestDisplay &) = delete;
+
+    // The window's shape of that kind; an unshaped window's is its rectangle.
+    QRegion shape(xcb_window_t window, xcb_shape_kind_t kind)
+    {
+        const Reply<xcb_shape_get_rectangles_reply_t> reply(xcb_shape_get_rectangles_reply(
+            connection_, xcb_shape_get_rectangles(connection_, window, kind), nullptr));
+        QRegion region;
+        if (reply) {
+            const xcb_rectangle_t *rectangles = xcb_shape_get_rectangles_rectangles(reply.get());
+            for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++i)
+                region += QRect(rectangles[i].x, rectangles[i].y, rectangles[i].width, rectangles[i].height);
+        }
+        return region;
+    }
+
+    // Takes the compositor's selection, as a compositor does when it starts.
+    void start_compositor()
+    {
+        owner_ = xcb_generate_id(connection_);
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, owner_, root_, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
+        xcb_set_selection_owner(connection_, owner_, atom("_NET_WM_CM_S0"), XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+    }
+    // Lets go of it, as a compositor does when it ends.
+    void stop_compositor()
+    {
+        xcb_destroy_window(connection_, owner_);
+        xcb_flush(connection_);
+    }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, uint16_t(std::strlen(name)), name), nullptr));
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    xcb_connection_t *connection_;
+    xcb_window_t root_;
+    xcb_window_t owner_ = XCB_NONE;
+};
+
+// Runs the event loop until done or out of patience.
+bool wait_until(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > PATIENCE_MS)
+            return false;
+        // The window system reads its events when the loop is about to
+        // sleep: let it sleep a little.
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+// A small floating window as the pets have: frameless, translucent, unmanaged.
+std::unique_ptr<QWidget> floating_window(Qt::WindowFlags extra = {})
+{
+    auto window = std::make_unique<QWidget>();
+    window->setWindowFlags(Qt::FramelessWindowHint | Qt::Tool | Qt::X11BypassWindowManagerHint | extra);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setGeometry(40, 40, 32, 32);
+    window->show();
+    return window;
+}
+
+const QRegion OUTLINE = QRegion(4, 4, 10, 20) + QRegion(14, 10, 8, 6);
+
+TEST(WindowSystemShapes, TheOutlineMovesBetweenTheBoundingAndTheInputShapeWithTheCompositor)
+{
+    TestDisplay display;
+    platform::WindowSystem &system = platform::window_system();
+    ASSERT_FALSE(system.compositing()) << "the test starts on a desktop without a compositor";
+    const auto window = floating_window();
+    const auto id = xcb_window_t(window->winId());
+    system.set_shape(*window, OUTLINE);
+
+    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_BOUNDING), OUTLINE) << "no compositor: the outline shows";
+    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_INPUT), QRegion(window->rect()))
+        << "the bounding shape clips clicks by itself";
+
+    display.start_compositor();
+    ASSERT_TRUE(wait_until([&] { return system.compositing(); })) << "the compositor's arrival is seen";
+    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_BOUNDING), QRegion(window->rect())) << "a compositor draws it all";
+    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_INPUT), OUTLINE) << "clicks still pass the clear pixels";
+
+    const QRegion next = QRegion(0, 0, 6, 6);
+    system.set_shape(*window, next);
+    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_INPUT), next);
+    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_BOUNDING), QRegion(window->rect()));
+
+    display.stop_compositor();
+    ASSERT_TRUE(wait_until([&] { return !system.compositing(); })) << "the compositor's end is seen";
+    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_BOUNDING), next);
+    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_INPUT), QRegion(window->rect()));
+}
+
+TEST(WindowSystemShapes, AnEmptyShapeLeavesNothingAndAWindowThatTakesNoClicksKeepsTakingNone)
+{
+    TestDisplay display;
+    platform::WindowSystem &system = platform::window_system();
+    const auto empty = floating_window();
+    system.set_shape(*empty, QRegion());
+    EXPECT_TRUE(display.shape(xcb_window_t(empty->winId()), XCB_SHAPE_SK_BOUNDING).isEmpty());
+
+    const auto passing = floating_window(Qt::WindowTransparentForInput);
+    const auto id = xcb_window_t(passing->winId());
+    system.set_shape(*passing, OUTLINE);
+    EXPECT_TRUE(display.shape(id, XCB_SHAPE_SK_INPUT).isEmpty());
+    display.start_compositor();
+    ASSERT_TRUE(wait_until([&] { return system.compositing(); }));
+    system.set_shape(*passing, OUTLINE);
+    EXPECT_TRUE(display.shape(id, XCB_SHAPE_SK_INPUT).isEmpty()) << "composited";
+    display.stop_compositor();
+    ASSERT_TRUE(wait_until([&] { return !system.compositing(); }));
+    EXPECT_TRUE(display.shape(id, XCB_SHAPE_SK_INPUT).isEmpty()) << "after the compositor ended";
+    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_BOUNDING), OUTLINE);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::printf("no DISPLAY: run me through run_on_openbox.py\n");
+        return 77;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
