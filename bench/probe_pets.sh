@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Whole-process probe: Pippaloo against a bare Qt window program (the floor,
-# bench/bare_pet_window.cpp) on one private Xvfb, taking turns so that a busy
-# moment of the machine weighs on both. For each number of pets it prints the
-# CPU seconds a minute and the peak memory of both, their ratio, and how late
-# Pippaloo's beats came (its PIPPALOO_TICK_LOG). All pets live in one program
-# (--pet repeated); the bare program walks the same share of its windows as
-# the pets walked in the same round.
+# bench/bare_pet_window.cpp) on one private Xvfb, all running at once so that
+# every busy moment of the machine weighs on each alike. For each number of
+# pets it prints the CPU seconds a minute and the peak memory of both, their
+# ratio, and how late Pippaloo's beats came (its PIPPALOO_TICK_LOG). All pets
+# live in one program (--pet repeated). The floor walks the same share of its
+# windows as the pets walked: two bare programs run beside the pets, one with
+# every window still and one with every window walking, and the floor is the
+# pets' share of the way from the one to the other.
 #
 # Usage: bench/probe_pets.sh [SECONDS=40] [ROUNDS=2] [BUILD_DIR=build] [COUNTS="1 7 50"]
 set -euo pipefail
@@ -25,26 +27,36 @@ strip="$(find "$build/sprites" -path '*Mochi*' -name 'Idle.png' | head -n 1)"
 
 source "$here/probe_common.sh"
 
-printf '%5s %6s %12s %12s %7s %9s %9s %14s\n' pets round bare_cpu pippaloo_cpu ratio bare_mb pippa_mb late_ms_p50/p99/max
+printf '%5s %6s %12s %12s %7s %9s %9s %7s %14s\n' pets round bare_cpu pippaloo_cpu ratio bare_mb pippa_mb walking late_ms_p50/p99/max
 for count in $counts; do
-    moving_share=0
     for round in $(seq "$rounds"); do
         seed="$round"
         home="$scratch/home-$count-$round"
         write_home "$home"
+        mkdir -p -m 700 "$home/runtime"
         log="$scratch/ticks-$count-$round"
-        read -r pippa_cpu pippa_mb < <(HOME="$home" DISPLAY="$display" PIPPALOO_TICK_LOG="$log" \
-            measure "$pippaloo" $(pet_arguments "$count"))
+        HOME="$home" XDG_RUNTIME_DIR="$home/runtime" DISPLAY="$display" PIPPALOO_TICK_LOG="$log" \
+            start "$pippaloo" $(pet_arguments "$count")
+        DISPLAY="$display" start "$bare" "$strip" "$count" 0
+        DISPLAY="$display" start "$bare" "$strip" "$count" 1
+        measure_running
+        read -r pippa_cpu pippa_mb <<<"${measured[0]}"
+        read -r still_cpu bare_mb <<<"${measured[1]}"
+        read -r walking_cpu _ <<<"${measured[2]}"
         # The program writes its beats when it ends.
         for _ in $(seq 50); do [ -s "$log" ] && break; sleep 0.1; done
         late="-"
+        moving_share=0
         if [ -s "$log" ]; then
             moving_share=$(awk '{for (i = 1; i < NF; i++) if ($i == "moving_share") print $(i + 1)}' "$log")
             late=$(awk '{for (i = 1; i < NF; i++) { if ($i == "late_ms_p50") a = $(i + 1); if ($i == "p99") b = $(i + 1); if ($i == "max") c = $(i + 1) } print a "/" b "/" c}' "$log")
         fi
-        read -r bare_cpu bare_mb < <(DISPLAY="$display" measure "$bare" "$strip" "$count" "$moving_share")
-        awk -v n="$count" -v r="$round" -v b="$bare_cpu" -v p="$pippa_cpu" -v bm="$bare_mb" -v pm="$pippa_mb" -v l="$late" \
-            'BEGIN { printf "%5d %6d %12.3f %12.3f %7.2f %9.1f %9.1f %14s\n", n, r, b, p, (b > 0 ? p / b : 0), bm, pm, l }'
+        # A bare window's cost grows in proportion to the share that walks:
+        # the floor for the pets' own share lies between the two.
+        awk -v n="$count" -v r="$round" -v s="$still_cpu" -v w="$walking_cpu" -v m="$moving_share" -v p="$pippa_cpu" \
+            -v bm="$bare_mb" -v pm="$pippa_mb" -v l="$late" \
+            'BEGIN { b = s + m * (w - s); printf "%5d %6d %12.3f %12.3f %7.2f %9.1f %9.1f %7.2f %14s\n", n, r, b, p, (b > 0 ? p / b : 0), bm, pm, m, l }'
     done
 done
-echo "(cpu in CPU seconds a minute, memory as peak resident MB; walking share of the bare windows from the pets' own)"
+echo "(cpu in CPU seconds a minute, memory as peak resident MB; walking: the share of pets that walked or flew,"
+echo " and the bare floor is that share between two bare programs run at the same time, one still, one all walking)"

@@ -82,12 +82,14 @@ private:
         bool takes_input;
     };
     void apply_shape(xcb_window_t window, const Shaped &shaped);
+    void say_frameless(xcb_window_t window);
 
     xcb_connection_t *connection_;
     xcb_window_t root_;
     uint8_t xfixes_events_;
     bool shapes_;
     xcb_atom_t compositor_selection_ = XCB_ATOM_NONE;
+    xcb_atom_t frame_extents_ = XCB_ATOM_NONE;
     bool compositing_ = false;
     std::vector<Floating> floating_;
     // The sibling each window was last seen stacked on: a move that keeps it
@@ -124,7 +126,8 @@ std::unique_ptr<X11Session> X11Session::open()
 }
 
 X11Session::X11Session(xcb_connection_t *connection, xcb_screen_t *screen, uint8_t xfixes_events, bool shapes)
-    : connection_(connection), root_(screen->root), xfixes_events_(xfixes_events), shapes_(shapes)
+    : connection_(connection), root_(screen->root), xfixes_events_(xfixes_events), shapes_(shapes),
+      frame_extents_(intern(connection, "_NET_FRAME_EXTENTS"))
 {
     // Every map and restack of a top-level window is reported to us.
     const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -228,6 +231,18 @@ void X11Session::keep_out_of_taskbar(QWidget &window)
     free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
+void X11Session::say_frameless(xcb_window_t window)
+{
+    // Qt asks for a window's frame after every move, from the window
+    // manager's _NET_FRAME_EXTENTS (EWMH) where it supports them, else by
+    // walking the window tree: on an unmanaged window, which no window
+    // manager frames, that is three round trips to the server for each step
+    // of a walking pet. Saying "no frame" where Qt looks first makes it one.
+    const uint32_t no_frame[4] = {0, 0, 0, 0};
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, frame_extents_, XCB_ATOM_CARDINAL, 32, 4,
+                        no_frame);
+}
+
 bool X11Session::set_shape(QWidget &window, const QRegion &shape)
 {
     if (!shapes_)
@@ -240,6 +255,8 @@ bool X11Session::set_shape(QWidget &window, const QRegion &shape)
         // picture is drawn there, rather than a flash of background colour.
         const uint32_t no_background = XCB_BACK_PIXMAP_NONE;
         xcb_change_window_attributes(connection_, id, XCB_CW_BACK_PIXMAP, &no_background);
+        if (window.windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
+            say_frameless(id);
     }
     Shaped &shaped = known->second;
     shaped.takes_input = !window.windowFlags().testFlag(Qt::WindowTransparentForInput);
