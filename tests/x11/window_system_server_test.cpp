@@ -102,6 +102,16 @@ bool wait_until(const std::function<bool()> &done)
     return true;
 }
 
+// The window system sends on a connection of its own, which the server
+// reads in turn with the test's: its last request shows a moment later.
+QRegion shape_after_a_moment(TestDisplay &display, xcb_window_t window, xcb_shape_kind_t kind)
+{
+    QElapsedTimer moment;
+    moment.start();
+    wait_until([&] { return moment.elapsed() >= 200; });
+    return display.shape(window, kind);
+}
+
 // A small floating window as the pets have: frameless, translucent, unmanaged.
 std::unique_ptr<QWidget> floating_window(Qt::WindowFlags extra = {})
 {
@@ -124,24 +134,27 @@ TEST(WindowSystemShapes, TheOutlineMovesBetweenTheBoundingAndTheInputShapeWithTh
     const auto id = xcb_window_t(window->winId());
     system.set_shape(*window, OUTLINE);
 
-    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_BOUNDING), OUTLINE) << "no compositor: the outline shows";
-    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_INPUT), QRegion(window->rect()))
+    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_BOUNDING), OUTLINE)
+        << "no compositor: the outline shows";
+    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_INPUT), QRegion(window->rect()))
         << "the bounding shape clips clicks by itself";
 
     display.start_compositor();
     ASSERT_TRUE(wait_until([&] { return system.compositing(); })) << "the compositor's arrival is seen";
-    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_BOUNDING), QRegion(window->rect())) << "a compositor draws it all";
-    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_INPUT), OUTLINE) << "clicks still pass the clear pixels";
+    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_BOUNDING), QRegion(window->rect()))
+        << "a compositor draws it all";
+    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_INPUT), OUTLINE)
+        << "clicks still pass the clear pixels";
 
     const QRegion next = QRegion(0, 0, 6, 6);
     system.set_shape(*window, next);
-    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_INPUT), next);
-    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_BOUNDING), QRegion(window->rect()));
+    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_INPUT), next);
+    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_BOUNDING), QRegion(window->rect()));
 
     display.stop_compositor();
     ASSERT_TRUE(wait_until([&] { return !system.compositing(); })) << "the compositor's end is seen";
-    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_BOUNDING), next);
-    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_INPUT), QRegion(window->rect()));
+    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_BOUNDING), next);
+    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_INPUT), QRegion(window->rect()));
 }
 
 TEST(WindowSystemShapes, AnEmptyShapeLeavesNothingAndAWindowThatTakesNoClicksKeepsTakingNone)
@@ -150,20 +163,20 @@ TEST(WindowSystemShapes, AnEmptyShapeLeavesNothingAndAWindowThatTakesNoClicksKee
     platform::WindowSystem &system = platform::window_system();
     const auto empty = floating_window();
     system.set_shape(*empty, QRegion());
-    EXPECT_TRUE(display.shape(xcb_window_t(empty->winId()), XCB_SHAPE_SK_BOUNDING).isEmpty());
+    EXPECT_TRUE(shape_after_a_moment(display, xcb_window_t(empty->winId()), XCB_SHAPE_SK_BOUNDING).isEmpty());
 
     const auto passing = floating_window(Qt::WindowTransparentForInput);
     const auto id = xcb_window_t(passing->winId());
     system.set_shape(*passing, OUTLINE);
-    EXPECT_TRUE(display.shape(id, XCB_SHAPE_SK_INPUT).isEmpty());
+    EXPECT_TRUE(shape_after_a_moment(display, id, XCB_SHAPE_SK_INPUT).isEmpty());
     display.start_compositor();
     ASSERT_TRUE(wait_until([&] { return system.compositing(); }));
     system.set_shape(*passing, OUTLINE);
-    EXPECT_TRUE(display.shape(id, XCB_SHAPE_SK_INPUT).isEmpty()) << "composited";
+    EXPECT_TRUE(shape_after_a_moment(display, id, XCB_SHAPE_SK_INPUT).isEmpty()) << "composited";
     display.stop_compositor();
     ASSERT_TRUE(wait_until([&] { return !system.compositing(); }));
-    EXPECT_TRUE(display.shape(id, XCB_SHAPE_SK_INPUT).isEmpty()) << "after the compositor ended";
-    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_BOUNDING), OUTLINE);
+    EXPECT_TRUE(shape_after_a_moment(display, id, XCB_SHAPE_SK_INPUT).isEmpty()) << "after the compositor ended";
+    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_BOUNDING), OUTLINE);
 }
 
 } // namespace
