@@ -14,6 +14,13 @@ display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
+# PROBE_WINDOW_MANAGER=openbox measures on a desktop with a window manager,
+# as people run: Qt then asks it for a window's frame after every move.
+if [ -n "${PROBE_WINDOW_MANAGER:-}" ]; then
+    DISPLAY="$display" "$PROBE_WINDOW_MANAGER" >/dev/null 2>&1 &
+    xvfb="$xvfb $!"
+    sleep 1
+fi
 
 # A mix of every kind of animal, unlocked, as a person who played a while has.
 mix=(mochi black_cat crow brown_cow white_cat cardinal farm_horse)
