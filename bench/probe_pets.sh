@@ -27,36 +27,77 @@ strip="$(find "$build/sprites" -path '*Mochi*' -name 'Idle.png' | head -n 1)"
 
 source "$here/probe_common.sh"
 
-printf '%5s %6s %12s %12s %7s %9s %9s %7s %14s\n' pets round bare_cpu pippaloo_cpu ratio bare_mb pippa_mb walking late_ms_p50/p99/max
+# From the program's log of its beats (a header, then "at_ms late_ms took_ms
+# moving pets" a beat), those from the end of settling on: the share of pets
+# that moved, and the beats' lateness p50/p99/max with the longest beat.
+beats_measured() {
+    local from=$(( ${settle:-5} * 1000 )) share count longest
+    read -r share count longest < <(awk -v from="$from" '
+        NR > 1 && $1 >= from { n++; moving += $4; pets += $5; if ($3 > took) took = $3 }
+        END { printf "%.3f %d %d\n", (pets ? moving / pets : 0), n, took }' "$1")
+    if [ "$count" -eq 0 ]; then
+        echo "0 -"
+        return
+    fi
+    awk -v from="$from" 'NR > 1 && $1 >= from { print $2 }' "$1" | sort -n |
+        awk -v n="$count" -v share="$share" -v longest="$longest" '
+            NR == int(n * 0.5) + 1 { p50 = $1 }
+            NR == int(n * 0.99) + 1 { p99 = $1 }
+            END { printf "%s %d/%d/%d(%d)\n", share, p50, p99, $1, longest }'
+}
+
+printf '%5s %6s %12s %12s %7s %9s %9s %7s %14s\n' pets round bare_cpu pippaloo_cpu ratio bare_mb pippa_mb walking 'late_ms_p50/p99/max(longest beat)'
+# Starts Pippaloo with that many pets, from the random seed $seed, logging
+# its beats to the file given.
+start_pets() {
+    local count="$1" log="$2" home="$scratch/home-$1-$seed-$RANDOM"
+    write_home "$home"
+    mkdir -p -m 700 "$home/runtime"
+    HOME="$home" XDG_RUNTIME_DIR="$home/runtime" DISPLAY="$display" PIPPALOO_TICK_LOG="$log" \
+        start "$pippaloo" $(pet_arguments "$count")
+}
+
+# The program writes its beats when it ends; gives "moving_share lateness"
+# of the measured seconds only: at start-up every window opens at once and
+# the first beats wait for it.
+read_beats() {
+    local log="$1"
+    for _ in $(seq 50); do [ -s "$log" ] && break; sleep 0.1; done
+    if [ -s "$log" ]; then
+        beats_measured "$log"
+    else
+        echo "0 -"
+    fi
+}
+
 for count in $counts; do
     for round in $(seq "$rounds"); do
         seed="$round"
-        home="$scratch/home-$count-$round"
-        write_home "$home"
-        mkdir -p -m 700 "$home/runtime"
         log="$scratch/ticks-$count-$round"
-        HOME="$home" XDG_RUNTIME_DIR="$home/runtime" DISPLAY="$display" PIPPALOO_TICK_LOG="$log" \
-            start "$pippaloo" $(pet_arguments "$count")
+        start_pets "$count" "$log"
         DISPLAY="$display" start "$bare" "$strip" "$count" 0
         DISPLAY="$display" start "$bare" "$strip" "$count" 1
         measure_running
         read -r pippa_cpu pippa_mb <<<"${measured[0]}"
         read -r still_cpu bare_mb <<<"${measured[1]}"
         read -r walking_cpu _ <<<"${measured[2]}"
-        # The program writes its beats when it ends.
-        for _ in $(seq 50); do [ -s "$log" ] && break; sleep 0.1; done
-        late="-"
-        moving_share=0
-        if [ -s "$log" ]; then
-            moving_share=$(awk '{for (i = 1; i < NF; i++) if ($i == "moving_share") print $(i + 1)}' "$log")
-            late=$(awk '{for (i = 1; i < NF; i++) { if ($i == "late_ms_p50") a = $(i + 1); if ($i == "p99") b = $(i + 1); if ($i == "max") c = $(i + 1) } print a "/" b "/" c}' "$log")
-        fi
+        read -r moving_share late < <(read_beats "$log")
         # A bare window's cost grows in proportion to the share that walks:
         # the floor for the pets' own share lies between the two.
         awk -v n="$count" -v r="$round" -v s="$still_cpu" -v w="$walking_cpu" -v m="$moving_share" -v p="$pippa_cpu" \
             -v bm="$bare_mb" -v pm="$pippa_mb" -v l="$late" \
             'BEGIN { b = s + m * (w - s); printf "%5d %6d %12.3f %12.3f %7.2f %9.1f %9.1f %7.2f %14s\n", n, r, b, p, (b > 0 ? p / b : 0), bm, pm, m, l }'
     done
+    # Beside two bare programs the pets share two cores with three busy
+    # programs and the X server; how late the beats come of the program's own
+    # making shows when it runs alone.
+    seed=1
+    log="$scratch/ticks-$count-alone"
+    start_pets "$count" "$log"
+    measure_running
+    read -r pippa_cpu pippa_mb <<<"${measured[0]}"
+    read -r moving_share late < <(read_beats "$log")
+    printf '%5d %6s %12s %12.3f %7s %9s %9.1f %7.2f %14s\n' "$count" alone - "$pippa_cpu" - - "$pippa_mb" "$moving_share" "$late"
 done
 echo "(cpu in CPU seconds a minute, memory as peak resident MB; walking: the share of pets that walked or flew,"
 echo " and the bare floor is that share between two bare programs run at the same time, one still, one all walking)"

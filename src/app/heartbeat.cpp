@@ -26,48 +26,46 @@ qint64 next_on_grid(qint64 now, int period)
 
 } // namespace
 
-// How late the beats came, and how much of the pets' time they moved, written
-// as one line to the file PIPPALOO_TICK_LOG names when the program ends.
+// Every beat as it came, written to the file PIPPALOO_TICK_LOG names when the
+// program ends, one line a beat: when it began and how late (ms on the
+// heartbeat's clock), how long it took, and how many of the pets moved. The
+// probe reads the lines of the seconds it measures, so start-up, when every
+// window opens at once, is not taken for the pets' ordinary life.
 class Heartbeat::Measurements {
 public:
-    explicit Measurements(QString path) : path_(std::move(path)) { lateness_ms_.reserve(1 << 16); }
+    explicit Measurements(QString path) : path_(std::move(path)) { beats_.reserve(1 << 16); }
     ~Measurements() { write(); }
 
-    void beat(qint64 lateness_ms, int moving, int pets)
+    void beat(qint64 at_ms, qint64 lateness_ms, qint64 took_ms, int moving, int pets)
     {
-        lateness_ms_.push_back(int(std::min<qint64>(lateness_ms, std::numeric_limits<int>::max())));
-        moving_ += moving;
-        pets_ += pets;
+        beats_.push_back({at_ms, lateness_ms, took_ms, moving, pets});
     }
 
 private:
-    int percentile(double share)
-    {
-        const std::size_t at = std::min(lateness_ms_.size() - 1, std::size_t(share * double(lateness_ms_.size())));
-        std::nth_element(lateness_ms_.begin(), lateness_ms_.begin() + long(at), lateness_ms_.end());
-        return lateness_ms_[at];
-    }
+    struct Beat {
+        qint64 at_ms;
+        qint64 lateness_ms;
+        qint64 took_ms;
+        int moving;
+        int pets;
+    };
     void write()
     {
         QFile file(path_);
-        if (lateness_ms_.empty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             platform::print_line("Could not write the beat measurements to " + path_);
             return;
         }
-        const QString line = QStringLiteral("beats %1 late_ms_p50 %2 p90 %3 p99 %4 max %5 moving_share %6\n")
-                                 .arg(lateness_ms_.size())
-                                 .arg(percentile(0.5))
-                                 .arg(percentile(0.9))
-                                 .arg(percentile(0.99))
-                                 .arg(*std::max_element(lateness_ms_.begin(), lateness_ms_.end()))
-                                 .arg(pets_ ? double(moving_) / double(pets_) : 0.0, 0, 'f', 3);
-        file.write(line.toUtf8());
+        QByteArray text = "at_ms late_ms took_ms moving pets\n";
+        for (const Beat &beat : beats_)
+            text += QByteArray::number(beat.at_ms) + ' ' + QByteArray::number(beat.lateness_ms) + ' ' +
+                    QByteArray::number(beat.took_ms) + ' ' + QByteArray::number(beat.moving) + ' ' +
+                    QByteArray::number(beat.pets) + '\n';
+        file.write(text);
     }
 
     const QString path_;
-    std::vector<int> lateness_ms_;
-    long long moving_ = 0;
-    long long pets_ = 0;
+    std::vector<Beat> beats_;
 };
 
 Heartbeat &Heartbeat::instance()
@@ -157,11 +155,11 @@ void Heartbeat::replan(HeartbeatClient &client)
 void Heartbeat::beat()
 {
     const qint64 now = clock_.elapsed();
+    const qint64 planned_before = planned_ms_;
+    int moving = 0;
     if (measurements_) {
-        int moving = 0;
         for (const Member &member : members_)
             moving += member.client->moves_every_tick() ? 1 : 0;
-        measurements_->beat(std::max<qint64>(0, now - planned_ms_), moving, int(members_.size()));
     }
     const platform::OneLookAtTheWorld look;
     this_beat_.clear();
@@ -189,6 +187,10 @@ void Heartbeat::beat()
             plan_service(*member_of(*client), now);
     }
     plan_next_beat(now);
+    if (measurements_) {
+        measurements_->beat(now, std::max<qint64>(0, now - planned_before), clock_.elapsed() - now, moving,
+                            int(members_.size()));
+    }
     emit beaten();
 }
 

@@ -83,10 +83,15 @@ QRect geometry_of(const DesktopItem &item)
 
 void BehaviorManager::check_cursor_interaction()
 {
+    // Only an idle pet looks at the pointer; the others need not ask where it is.
+    if (state != QLatin1String("idle")) {
+        cursor_interaction_timer = 0;
+        return;
+    }
     const QPoint cursor = platform::desktop().cursor_pos();
     const QPoint center = center_of(pet.pet_geometry());
     const double distance = distance_between(cursor, center);
-    if (distance >= CURSOR_DISTANCE || state != QLatin1String("idle")) {
+    if (distance >= CURSOR_DISTANCE) {
         cursor_interaction_timer = 0;
         return;
     }

@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSysInfo>
@@ -17,12 +18,11 @@ namespace platform {
 namespace {
 
 // What was read of the world during the one look in progress, if any: the
-// answers that cost a round trip to the window system or a look at the
-// time zone file, given again to every later question of the same look.
+// pointer, which costs a round trip to the window system, given again to
+// every later question of the same look.
 struct Look {
     bool in_progress = false;
     std::optional<QPoint> cursor;
-    std::optional<int> hour;
 };
 Look current_look;
 
@@ -40,9 +40,20 @@ public:
     double now_seconds() const override { return QDateTime::currentMSecsSinceEpoch() / 1000.0; }
     int local_hour() const override
     {
-        return looked_up(current_look.hour, [] { return QTime::currentTime().hour(); });
+        // The local time takes a look at the time zone each time; the pets
+        // ask for the hour on every tick, and it is near enough if a minute old.
+        if (!hour_read_.isValid() || hour_read_.hasExpired(HOUR_KEPT_MS)) {
+            hour_ = QTime::currentTime().hour();
+            hour_read_.start();
+        }
+        return hour_;
     }
     QDate local_date() const override { return QDate::currentDate(); }
+
+private:
+    static constexpr qint64 HOUR_KEPT_MS = 60000;
+    mutable QElapsedTimer hour_read_;
+    mutable int hour_ = 0;
 };
 
 class SystemRandom final : public RandomSource {

@@ -106,10 +106,10 @@ inline Folders &folders()
     return get<Folders>();
 }
 
-// While one exists, the pointer and the local hour are read once, and every
-// later read gets that answer: the program's heartbeat makes one for each
-// beat, so that all pets and all their ticks of the beat share one look
-// instead of a round trip to the window system (or the time zone) each.
+// While one exists, the pointer is read once, and every later read gets that
+// answer: the program's heartbeat makes one for each beat, so that all pets
+// and all their ticks of the beat share one look instead of a round trip to
+// the window system each.
 class OneLookAtTheWorld {
 public:
     OneLookAtTheWorld();
