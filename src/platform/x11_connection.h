@@ -92,6 +92,9 @@ public:
     // Reads the windows in one batch; a window that vanished while it was
     // read is left out.
     virtual std::vector<ClientWindow> read_windows(const std::vector<WindowId> &windows) = 0;
+    // Of the windows, in their order, those that are viewable and not
+    // override-redirect, asking one question about each, in one batch.
+    virtual std::vector<WindowId> viewable_managed(const std::vector<WindowId> &windows) = 0;
     // The events that arrived since the last call, without waiting for more.
     virtual std::vector<DesktopEvent> take_events() = 0;
 };

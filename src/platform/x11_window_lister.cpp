@@ -54,13 +54,16 @@ QString title_of(const ClientWindow &window)
 }
 
 // The windows to read, in the order of the source they came from.
-const std::vector<WindowId> &candidates(const x11::RootState &root)
+std::vector<WindowId> windows_to_read(x11::Connection &connection, const x11::RootState &root)
 {
     if (root.client_list_stacking)
         return *root.client_list_stacking;
     if (root.client_list)
         return *root.client_list;
-    return root.root_children; // no window manager that keeps the EWMH client lists
+    // No window manager keeps the EWMH client lists: every child of the root,
+    // among them the pets' own windows and other programs' pop-ups, which are
+    // weeded out with one question each rather than read in full.
+    return connection.viewable_managed(root.root_children);
 }
 
 // Topmost first. The stacking list and the root's children are bottom to
@@ -127,7 +130,7 @@ std::vector<RawWindow> X11WindowLister::list_windows() const
     if (!connection)
         return {};
     const x11::RootState root = connection->read_root();
-    std::vector<ClientWindow> clients = connection->read_windows(candidates(root));
+    std::vector<ClientWindow> clients = connection->read_windows(windows_to_read(*connection, root));
     if (!connection->is_alive()) {
         drop_connection();
         return {};

@@ -89,6 +89,7 @@ public:
     bool is_alive() const override { return xcb_connection_has_error(connection_) == 0; }
     x11::RootState read_root() override;
     std::vector<ClientWindow> read_windows(const std::vector<WindowId> &windows) override;
+    std::vector<WindowId> viewable_managed(const std::vector<WindowId> &windows) override;
     std::vector<DesktopEvent> take_events() override;
 
 private:
@@ -299,6 +300,22 @@ std::vector<ClientWindow> XcbConnection::read_windows(const std::vector<WindowId
     }
     find_frames(windows, std::move(parents));
     return windows;
+}
+
+std::vector<WindowId> XcbConnection::viewable_managed(const std::vector<WindowId> &ids)
+{
+    std::vector<xcb_get_window_attributes_cookie_t> questions;
+    questions.reserve(ids.size());
+    for (const WindowId id : ids)
+        questions.push_back(xcb_get_window_attributes(connection_, id));
+    std::vector<WindowId> kept;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        xcb_generic_error_t *error = nullptr;
+        const auto attributes = take(xcb_get_window_attributes_reply(connection_, questions[i], &error), error);
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && !attributes->override_redirect)
+            kept.push_back(ids[i]);
+    }
+    return kept;
 }
 
 std::optional<DesktopEvent> XcbConnection::desktop_event(const xcb_generic_event_t &event) const

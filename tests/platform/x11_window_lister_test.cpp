@@ -29,6 +29,7 @@ struct FakeServer {
     std::map<WindowId, ClientWindow> windows;
     std::vector<WindowId> vanishing; // closed between the list and the reading
     std::vector<DesktopEvent> events;
+    std::vector<WindowId> read_in_full; // every window read_windows was asked for
     bool up = true;
     bool drops_while_reading = false;
     int connections = 0;
@@ -44,6 +45,7 @@ public:
     {
         if (server_.drops_while_reading)
             server_.up = false;
+        server_.read_in_full.insert(server_.read_in_full.end(), ids.begin(), ids.end());
         std::vector<ClientWindow> found;
         for (const WindowId id : ids) {
             const auto window = server_.windows.find(id);
@@ -53,6 +55,16 @@ public:
                 found.push_back(window->second);
         }
         return found;
+    }
+    std::vector<WindowId> viewable_managed(const std::vector<WindowId> &ids) override
+    {
+        std::vector<WindowId> kept;
+        for (const WindowId id : ids) {
+            const auto window = server_.windows.find(id);
+            if (window != server_.windows.end() && window->second.viewable && !window->second.override_redirect)
+                kept.push_back(id);
+        }
+        return kept;
     }
     std::vector<DesktopEvent> take_events() override { return std::exchange(server_.events, {}); }
 
@@ -242,6 +254,21 @@ TEST_F(X11WindowListerTest, TopmostFirstFromEachSourceOfTheList)
     // An empty stacking list is an empty desktop, not a missing one.
     server.root.client_list_stacking = std::vector<WindowId>{};
     EXPECT_TRUE(listed_ids().empty());
+}
+
+TEST_F(X11WindowListerTest, WithoutWindowManagerOnlyViewableManagedChildrenOfTheRootAreReadInFull)
+{
+    // Without a window manager every pet and pop-up is a child of the root
+    // too; reading each in full would cost a dozen questions apiece.
+    ClientWindow pet = client(4);
+    pet.override_redirect = true;
+    ClientWindow closed = client(5);
+    closed.viewable = false;
+    for (const ClientWindow &window : {client(1), pet, closed, client(2)})
+        server.windows[window.id] = window;
+    server.root.root_children = {1, 4, 5, 2};
+    EXPECT_EQ(listed_ids(), (std::vector<WindowId>{2, 1}));
+    EXPECT_EQ(server.read_in_full, (std::vector<WindowId>{1, 2}));
 }
 
 TEST_F(X11WindowListerTest, AWindowClosedWhileItIsReadIsLeftOutQuietly)
