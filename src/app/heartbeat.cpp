@@ -154,8 +154,12 @@ void Heartbeat::replan(HeartbeatClient &client)
 
 void Heartbeat::beat()
 {
-    const qint64 now = clock_.elapsed();
+    // A coarse timer may fire a few milliseconds early. What the beat was
+    // planned for is due all the same: were it left for the clock to reach,
+    // the beat would only plan another one a moment later.
+    const qint64 woke_ms = clock_.elapsed();
     const qint64 planned_before = planned_ms_;
+    const qint64 now = std::max(woke_ms, planned_before);
     int moving = 0;
     if (measurements_) {
         for (const Member &member : members_)
@@ -186,11 +190,11 @@ void Heartbeat::beat()
         if (served)
             plan_service(*member_of(*client), now);
     }
-    plan_next_beat(now);
-    if (measurements_) {
-        measurements_->beat(now, std::max<qint64>(0, now - planned_before), clock_.elapsed() - now, moving,
+    const qint64 done_ms = clock_.elapsed();
+    plan_next_beat(done_ms);
+    if (measurements_)
+        measurements_->beat(woke_ms, std::max<qint64>(0, woke_ms - planned_before), done_ms - woke_ms, moving,
                             int(members_.size()));
-    }
     emit beaten();
 }
 
