@@ -52,8 +52,9 @@ int finish(const CommandLineRequest &request)
     return request.exit_code;
 }
 
-// On the way out: every pet's stats and the progression, and a last chance,
-// of a few seconds, for changes still waiting for another program's lock.
+// On the way out: every pet's stats and the progression, in one save of each
+// file, with a last chance, of a few seconds, for changes still waiting for
+// another program's lock.
 void save_everything()
 {
     for (Pippaloo *pet : ACTIVE_PETS)

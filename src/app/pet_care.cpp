@@ -63,7 +63,7 @@ void Pippaloo::reward(int xp, int coins)
 
 void Pippaloo::passive_progression_gain()
 {
-    reward(PASSIVE_REWARD.xp, PASSIVE_REWARD.coins);
+    level_up_notice(progression_->add_reward_soon(PASSIVE_REWARD.xp, PASSIVE_REWARD.coins));
 }
 
 void Pippaloo::play_then_idle(const QString &animation, int milliseconds)

@@ -320,8 +320,9 @@ void Pippaloo::close_application()
 
 void Pippaloo::save_state()
 {
-    stats_->save();
-    progression_->save_progression();
+    // Queued: every pet's state goes to disk in one save on the way out.
+    stats_->save_soon();
+    progression_->save_progression_soon();
 }
 
 void Pippaloo::keep_belongings_on_screen()
@@ -335,7 +336,9 @@ void Pippaloo::keep_belongings_on_screen()
 void Pippaloo::closeEvent(QCloseEvent *event)
 {
     try {
-        stats_->save();
+        // Queued: when the program ends, every pet closes at once, and their
+        // stats go to disk together on the way out (save_everything).
+        stats_->save_soon();
         ACTIVE_PETS.erase(std::remove(ACTIVE_PETS.begin(), ACTIVE_PETS.end(), this), ACTIVE_PETS.end());
         if (ACTIVE_PETS.empty()) {
             if (config::DEBUG_MODE)
@@ -344,7 +347,7 @@ void Pippaloo::closeEvent(QCloseEvent *event)
             event->accept();
             return;
         }
-        progression_->save_progression();
+        progression_->save_progression_soon();
         tear_down();
     } catch (const std::exception &error) {
         if (config::DEBUG_MODE)

@@ -83,7 +83,8 @@ public:
     void spawn_item(const QString &file_name, const QString &kind, const QString &subfolder);
 
     void close_application();
-    // Writes this pet's stats and the progression as they are now.
+    // Queues this pet's stats and the progression as they are now, to be
+    // saved with every other pet's (see ChangeQueue::submit_soon).
     void save_state();
     // After the screens changed: brings this pet's items and card back onto
     // a screen (the pet itself follows on its next tick).

@@ -18,7 +18,7 @@ ChangeQueue::ChangeQueue(SharedRecordFile &file, SavedHandler on_saved)
 {
 }
 
-SharedRecordFile::Result ChangeQueue::submit(RecordEdit edit, const QString &slot)
+void ChangeQueue::queue(RecordEdit edit, const QString &slot)
 {
     if (!slot.isEmpty()) {
         waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
@@ -26,7 +26,21 @@ SharedRecordFile::Result ChangeQueue::submit(RecordEdit edit, const QString &slo
                        waiting_.end());
     }
     waiting_.push_back({slot, std::move(edit)});
+}
+
+SharedRecordFile::Result ChangeQueue::submit(RecordEdit edit, const QString &slot)
+{
+    queue(std::move(edit), slot);
     return flush(LOCK_WAIT);
+}
+
+void ChangeQueue::submit_soon(RecordEdit edit, const QString &slot)
+{
+    queue(std::move(edit), slot);
+    if (QCoreApplication::instance())
+        schedule_flush();
+    else
+        flush(LOCK_WAIT);
 }
 
 JsonRecord ChangeQueue::with_waiting(JsonRecord record) const
@@ -62,6 +76,20 @@ SharedRecordFile::Result ChangeQueue::flush(std::chrono::milliseconds wait)
         schedule_retry();
     }
     return result;
+}
+
+void ChangeQueue::schedule_flush()
+{
+    if (flush_scheduled_)
+        return;
+    flush_scheduled_ = true;
+    QTimer::singleShot(SOON, QCoreApplication::instance(), [queue = weak_from_this()] {
+        if (const std::shared_ptr<ChangeQueue> alive = queue.lock()) {
+            alive->flush_scheduled_ = false;
+            if (!alive->empty())
+                alive->flush(LOCK_WAIT);
+        }
+    });
 }
 
 void ChangeQueue::schedule_retry()

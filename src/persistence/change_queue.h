@@ -22,6 +22,12 @@ public:
     // (one that sets the same thing), and saves every waiting edit at once,
     // waiting a moment at most for the lock.
     SharedRecordFile::Result submit(RecordEdit edit, const QString &slot = {});
+    // Queues the edit likewise but saves it a moment later (SOON) with every
+    // other edit queued meanwhile: the minute's steps and rewards of many
+    // pets become one save instead of one each, and one write to the disk.
+    // Without an event loop it is saved at once.
+    void submit_soon(RecordEdit edit, const QString &slot = {});
+    static constexpr std::chrono::milliseconds SOON{1000};
     // The record with every waiting edit applied.
     JsonRecord with_waiting(JsonRecord record) const;
     bool empty() const { return waiting_.empty(); }
@@ -31,8 +37,10 @@ public:
     bool save_waiting(std::chrono::milliseconds wait);
 
 private:
+    void queue(RecordEdit edit, const QString &slot);
     SharedRecordFile::Result flush(std::chrono::milliseconds wait);
     void schedule_retry();
+    void schedule_flush();
 
     struct Waiting {
         QString slot;
@@ -42,4 +50,5 @@ private:
     SavedHandler on_saved_;
     std::vector<Waiting> waiting_;
     bool retry_scheduled_ = false;
+    bool flush_scheduled_ = false;
 };

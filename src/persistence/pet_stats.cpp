@@ -131,7 +131,8 @@ void PetStats::update()
     if (happiness < HAPPINESS_DRIFT_CEILING)
         happiness = raised(happiness, HAPPINESS_PER_STEP);
     last_update = current;
-    save();
+    // Pets opened together step together: their steps go to disk as one save.
+    save_soon();
 }
 
 bool PetStats::feed()
@@ -204,6 +205,16 @@ std::optional<QString> PetStats::get_mood_modifier() const
 
 void PetStats::save() const
 {
+    preferences::update(saving_edit(), "pet_stats/" + pet_id);
+}
+
+void PetStats::save_soon() const
+{
+    preferences::update_soon(saving_edit(), "pet_stats/" + pet_id);
+}
+
+RecordEdit PetStats::saving_edit() const
+{
     SavedPetStats saved;
     saved.hunger = hunger;
     saved.happiness = happiness;
@@ -212,6 +223,5 @@ void PetStats::save() const
     saved.last_feed_time = last_feed_time;
     saved.pet_count = pet_count;
     const std::string id = pet_id.toStdString();
-    preferences::update([saved, id](JsonRecord &record) { return saved.store(record, id); },
-                        "pet_stats/" + pet_id);
+    return [saved, id](JsonRecord &record) { return saved.store(record, id); };
 }

@@ -40,6 +40,8 @@ public:
     bool is_happy() const;
     std::optional<QString> get_mood_modifier() const;
     void save() const;
+    // The same, a moment later with every other change made meanwhile.
+    void save_soon() const;
 
     QString pet_id;
     double hunger = 100;
@@ -49,4 +51,8 @@ public:
     double last_pet_time = 0;
     double last_feed_time = 0;
     long long pet_count = 0;
+
+private:
+    // Writes these stats into the preferences record.
+    RecordEdit saving_edit() const;
 };

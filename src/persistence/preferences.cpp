@@ -52,6 +52,11 @@ void update(const RecordEdit &change, const QString &slot)
     waiting_changes().submit(change, slot);
 }
 
+void update_soon(const RecordEdit &change, const QString &slot)
+{
+    waiting_changes().submit_soon(change, slot);
+}
+
 std::optional<QString> get_last_pet()
 {
     const JsonRecord record = load_preferences();

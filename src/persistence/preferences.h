@@ -26,6 +26,9 @@ void save_preferences(const JsonRecord &preferences);
 // saved with the next change or a retry soon after. `slot` names what the
 // change sets: a waiting change of the same slot is dropped for it.
 void update(const RecordEdit &change, const QString &slot = {});
+// The same, saved a moment later together with every other change made
+// meanwhile (see ChangeQueue::submit_soon).
+void update_soon(const RecordEdit &change, const QString &slot = {});
 
 std::optional<QString> get_last_pet();
 void set_last_pet(const QString &pet_type);

@@ -63,6 +63,17 @@ bool commit(ProgressionState &state, const ProgressChange &change)
     return *took_effect;
 }
 
+// The same, saved a moment later with the changes made meanwhile; it takes
+// effect in memory now.
+bool commit_soon(ProgressionState &state, const ProgressChange &change)
+{
+    const auto took_effect = std::make_shared<bool>(false);
+    apply_change(state.data, change, *took_effect);
+    state.global = read_progress(state.data);
+    state.changes->submit_soon(edit_for(change, std::make_shared<bool>()));
+    return *took_effect;
+}
+
 } // namespace
 
 ProgressionSystem::ProgressionSystem(std::optional<QString> pet_type) : pet_type(std::move(pet_type))
@@ -98,6 +109,11 @@ long long ProgressionSystem::coins() const
 bool ProgressionSystem::add_reward(long long xp, long long coins)
 {
     return commit(*state_, Reward{xp, coins});
+}
+
+bool ProgressionSystem::add_reward_soon(long long xp, long long coins)
+{
+    return commit_soon(*state_, Reward{xp, coins});
 }
 
 bool ProgressionSystem::add_xp(long long amount)
@@ -209,6 +225,11 @@ void ProgressionSystem::save_progression() const
 {
     // One waiting clean-up is enough, however often windows close.
     state_->changes->submit(edit_for(Resave{}, std::make_shared<bool>()), "resave");
+}
+
+void ProgressionSystem::save_progression_soon() const
+{
+    state_->changes->submit_soon(edit_for(Resave{}, std::make_shared<bool>()), "resave");
 }
 
 bool ProgressionSystem::has_unsaved_changes() const

@@ -36,6 +36,9 @@ public:
 
     // XP and coins of one reward, in one save; gives true when the level rose.
     bool add_reward(long long xp, long long coins);
+    // The same, saved a moment later with every other change made meanwhile
+    // (see ChangeQueue::submit_soon); it counts at once.
+    bool add_reward_soon(long long xp, long long coins);
     bool add_xp(long long amount);
     void add_coins(long long amount);
     bool spend_coins(long long amount);
@@ -51,6 +54,8 @@ public:
     void load_progression();
     // Puts every change not on disk yet there, and the record in its clean form.
     void save_progression() const;
+    // The same, a moment later with every other change made meanwhile.
+    void save_progression_soon() const;
     // Whether changes wait in memory for the lock or for a save that failed.
     bool has_unsaved_changes() const;
     // On the way out: saves the waiting changes, waiting at most `wait` for

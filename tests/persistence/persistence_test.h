@@ -4,12 +4,15 @@
 // permissions bind a test that runs as root.
 #pragma once
 
+#include "persistence/change_queue.h"
 #include "persistence/json_file.h"
 #include "persistence/preferences.h"
 #include "persistence/progression.h"
 #include "support/data_folder.h"
 #include "support/fakes.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <signal.h>
@@ -35,6 +38,15 @@ protected:
     {
         const QByteArray bytes = test_support::read_data_file(name);
         return JsonRecord::parse(bytes.constData(), bytes.constData() + bytes.size());
+    }
+
+    // Lets the event loop run until what was queued to be saved soon (the
+    // pets' steps and minute rewards) is on disk.
+    static void wait_for_the_soon_saves()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ChangeQueue::SOON + std::chrono::milliseconds(50), &loop, &QEventLoop::quit);
+        loop.exec();
     }
 
     fakes::FakeClock clock;

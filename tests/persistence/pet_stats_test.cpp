@@ -109,7 +109,24 @@ TEST_F(PetStatsTest, UpdateStepsOnlyAfterMoreThanAMinute)
     EXPECT_DOUBLE_EQ(stats.energy, 99.7);
     EXPECT_EQ(stats.happiness, 100);
     EXPECT_EQ(stats.last_update, clock.now);
+    wait_for_the_soon_saves();
     EXPECT_DOUBLE_EQ(saved_entry("mochi")["hunger"].get<double>(), 99.5);
+}
+
+TEST_F(PetStatsTest, PetsSteppingTogetherAreSavedTogetherAMomentLater)
+{
+    // Fifty pets opened at once step on the same beat: one save, not fifty.
+    PetStats mochi("mochi");
+    PetStats crow("crow");
+    clock.now += 60.1;
+    mochi.update();
+    crow.update();
+    EXPECT_TRUE(read_data_file("preferences.json").isEmpty()) << "not yet";
+    EXPECT_DOUBLE_EQ(PetStats("crow").hunger, 99.5) << "a new window reads the waiting step";
+
+    wait_for_the_soon_saves();
+    EXPECT_DOUBLE_EQ(saved_entry("mochi")["hunger"].get<double>(), 99.5);
+    EXPECT_DOUBLE_EQ(saved_entry("crow")["hunger"].get<double>(), 99.5);
 }
 
 TEST_F(PetStatsTest, OneStepPerCallHoweverLongTheGap)

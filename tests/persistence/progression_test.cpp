@@ -122,6 +122,24 @@ TEST_F(ProgressionTest, AddXpReportsALevelUpOnceEvenAcrossSeveralLevels)
     EXPECT_EQ(progression.xp(), 1'004'000);
 }
 
+TEST_F(ProgressionTest, MinuteRewardsCountAtOnceAndAreSavedTogetherAMomentLater)
+{
+    ProgressionSystem progression = progression_with(98, 1, 10);
+    const QByteArray before = read_data_file("progression.json");
+    EXPECT_FALSE(progression.add_reward_soon(1, 4));
+    EXPECT_TRUE(progression.add_reward_soon(1, 4)) << "the level rises with the second pet's reward";
+    EXPECT_EQ(progression.level(), 2);
+    EXPECT_EQ(ProgressionSystem().coins(), 18) << "every handle sees them";
+    EXPECT_EQ(read_data_file("progression.json"), before) << "not yet";
+
+    wait_for_the_soon_saves();
+    EXPECT_FALSE(progression.has_unsaved_changes());
+    EXPECT_EQ(saved_global()["xp"], 100);
+    EXPECT_EQ(saved_global()["level"], 2);
+    EXPECT_EQ(saved_global()["coins"], 18);
+    EXPECT_EQ(progression.coins(), 18) << "counted once, not again as the save is adopted";
+}
+
 TEST_F(ProgressionTest, NextLevelAndProgressFigures)
 {
     struct Row {
