@@ -7,7 +7,9 @@
 # live in one program (--pet repeated). The floor walks the same share of its
 # windows as the pets walked: two bare programs run beside the pets, one with
 # every window still and one with every window walking, and the floor is the
-# pets' share of the way from the one to the other.
+# pets' share of the way from the one to the other. After the rounds,
+# Pippaloo runs once alone: how late its beats come of its own making, with
+# no other busy program on the machine's cores.
 #
 # Usage: bench/probe_pets.sh [SECONDS=40] [ROUNDS=2] [BUILD_DIR=build] [COUNTS="1 7 50"]
 set -euo pipefail
