@@ -134,8 +134,15 @@ void Heartbeat::plan_service(Member &member, qint64 now)
         return;
     }
     // At rest, the ticks until something is due pass unseen and run together.
-    member.serve_ms = std::min(member.next_tick_ms + qint64(client.ticks_until_due() - 1) * TICK_MS,
-                               now + LONGEST_SLEEP_MS);
+    const int frame_ms = config::ANIMATION_SPEED;
+    const qint64 due_ms = member.next_tick_ms + qint64(client.ticks_until_due() - 1) * TICK_MS;
+    const qint64 longest_sleep_end = next_on_grid(now + LONGEST_SLEEP_MS - frame_ms, frame_ms);
+    member.serve_ms = std::min(due_ms, longest_sleep_end);
+    // While its picture changes, the program wakes on the frame grid anyway:
+    // what falls due in between waits for the next frame, a fraction of a
+    // second at rest, rather than waking the program once more.
+    if (client.next_frame_changes_picture())
+        member.serve_ms = next_on_grid(member.serve_ms - 1, frame_ms);
 }
 
 void Heartbeat::catch_up(HeartbeatClient &client)

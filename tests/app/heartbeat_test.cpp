@@ -85,6 +85,33 @@ TEST(Heartbeat, AStillPictureWakesNobodyAndAnAnimatedOneStepsItsFrames)
     EXPECT_GE(animated.frames, 1000 / config::ANIMATION_SPEED);
 }
 
+TEST(Heartbeat, AnAnimatedPetAtRestWakesTheProgramOnlyForItsFrames)
+{
+    // Something due every 7 ticks falls between frames; nothing due for
+    // long leaves only the look around at the end of the longest sleep.
+    for (const int resting_ticks : {7, 1000}) {
+        CountingPet animated;
+        animated.resting_ticks = resting_ticks;
+        animated.animated = true;
+        int beats = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&Heartbeat::instance(), &Heartbeat::beaten, [&beats] { ++beats; });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        {
+            Joined joined(animated);
+            run_for(2500);
+        }
+        QObject::disconnect(counting);
+        EXPECT_GE(animated.frames, 2000 / config::ANIMATION_SPEED) << resting_ticks;
+        // Its first tick may fall between two frames; after that what falls
+        // due waits for a frame, and a timer that fires a little early
+        // brings no second beat a moment later.
+        EXPECT_LE(beats, animated.frames + 1) << resting_ticks;
+        EXPECT_GE(animated.ticks_run, int(elapsed.elapsed() / TICK_MS) - 12) << "no tick is lost";
+    }
+}
+
 TEST(Heartbeat, CatchingUpRunsTheSleptTicksBeforeAChangeFromOutside)
 {
     CountingPet sleeper;
