@@ -38,7 +38,7 @@ void ChangeQueue::submit_soon(RecordEdit edit, const QString &slot)
 {
     queue(std::move(edit), slot);
     if (QCoreApplication::instance())
-        schedule_flush();
+        schedule_flush(&ChangeQueue::soon_scheduled_, SOON, LOCK_WAIT);
     else
         flush(LOCK_WAIT);
 }
@@ -73,36 +73,25 @@ SharedRecordFile::Result ChangeQueue::flush(std::chrono::milliseconds wait)
         if (on_saved_)
             on_saved_(result.record);
     } else if (result.outcome == SharedRecordFile::Outcome::Busy) {
-        schedule_retry();
+        // The retry does not wait for the lock at all.
+        schedule_flush(&ChangeQueue::retry_scheduled_, RETRY_DELAY, std::chrono::milliseconds(0));
     }
     return result;
 }
 
-void ChangeQueue::schedule_flush()
-{
-    if (flush_scheduled_)
-        return;
-    flush_scheduled_ = true;
-    QTimer::singleShot(SOON, QCoreApplication::instance(), [queue = weak_from_this()] {
-        if (const std::shared_ptr<ChangeQueue> alive = queue.lock()) {
-            alive->flush_scheduled_ = false;
-            if (!alive->empty())
-                alive->flush(LOCK_WAIT);
-        }
-    });
-}
-
-void ChangeQueue::schedule_retry()
+void ChangeQueue::schedule_flush(bool ChangeQueue::*scheduled, std::chrono::milliseconds delay,
+                                 std::chrono::milliseconds wait)
 {
     QCoreApplication *application = QCoreApplication::instance();
-    if (retry_scheduled_ || !application)
+    if (this->*scheduled || !application)
         return;
-    retry_scheduled_ = true;
-    QTimer::singleShot(RETRY_DELAY, application, [queue = weak_from_this()] {
-        if (const std::shared_ptr<ChangeQueue> alive = queue.lock()) {
-            alive->retry_scheduled_ = false;
-            if (!alive->empty())
-                alive->flush(std::chrono::milliseconds(0));
-        }
+    this->*scheduled = true;
+    QTimer::singleShot(delay, application, [queue = weak_from_this(), scheduled, wait] {
+        const std::shared_ptr<ChangeQueue> alive = queue.lock();
+        if (!alive)
+            return;
+        (*alive).*scheduled = false;
+        if (!alive->empty())
+            alive->flush(wait);
     });
 }

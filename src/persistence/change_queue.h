@@ -39,8 +39,10 @@ public:
 private:
     void queue(RecordEdit edit, const QString &slot);
     SharedRecordFile::Result flush(std::chrono::milliseconds wait);
-    void schedule_retry();
-    void schedule_flush();
+    // Saves what waits after `delay`, waiting at most `wait` for the lock,
+    // unless such a save is already on its way (`scheduled`).
+    void schedule_flush(bool ChangeQueue::*scheduled, std::chrono::milliseconds delay,
+                        std::chrono::milliseconds wait);
 
     struct Waiting {
         QString slot;
@@ -50,5 +52,5 @@ private:
     SavedHandler on_saved_;
     std::vector<Waiting> waiting_;
     bool retry_scheduled_ = false;
-    bool flush_scheduled_ = false;
+    bool soon_scheduled_ = false;
 };

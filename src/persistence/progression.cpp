@@ -50,28 +50,35 @@ RecordEdit edit_for(const ProgressChange &change, const std::shared_ptr<bool> &t
     return [change, took_effect](JsonRecord &record) { return apply_change(record, change, *took_effect); };
 }
 
+// Applies the change to this program's state only, while it waits to be
+// saved; gives whether it took effect.
+bool apply_in_memory(ProgressionState &state, const ProgressChange &change)
+{
+    bool took_effect = false;
+    apply_change(state.data, change, took_effect);
+    state.global = read_progress(state.data);
+    return took_effect;
+}
+
 // Saves the change, or keeps it waiting; either way this program sees it at
 // once. Gives whether it took effect where it was applied last: on disk, or
 // in memory while it waits.
 bool commit(ProgressionState &state, const ProgressChange &change)
 {
     const auto took_effect = std::make_shared<bool>(false);
-    if (state.changes->submit(edit_for(change, took_effect)).outcome != SharedRecordFile::Outcome::Saved) {
-        apply_change(state.data, change, *took_effect);
-        state.global = read_progress(state.data);
-    }
+    if (state.changes->submit(edit_for(change, took_effect)).outcome != SharedRecordFile::Outcome::Saved)
+        return apply_in_memory(state, change);
     return *took_effect;
 }
 
 // The same, saved a moment later with the changes made meanwhile; it takes
-// effect in memory now.
+// effect in memory now, before a save (at once without an event loop)
+// brings the record from disk.
 bool commit_soon(ProgressionState &state, const ProgressChange &change)
 {
-    const auto took_effect = std::make_shared<bool>(false);
-    apply_change(state.data, change, *took_effect);
-    state.global = read_progress(state.data);
+    const bool took_effect = apply_in_memory(state, change);
     state.changes->submit_soon(edit_for(change, std::make_shared<bool>()));
-    return *took_effect;
+    return took_effect;
 }
 
 } // namespace

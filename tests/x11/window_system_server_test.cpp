@@ -4,7 +4,6 @@
 // the compositor's selection and after it lets go.
 #include "platform/window_system.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRegion>
@@ -14,7 +13,6 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -180,15 +178,3 @@ TEST(WindowSystemShapes, AnEmptyShapeLeavesNothingAndAWindowThatTakesNoClicksKee
 }
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::printf("no DISPLAY: run me through run_on_openbox.py\n");
-        return 77;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
