@@ -98,9 +98,13 @@ TEST(Heartbeat, AnAnimatedPetAtRestWakesTheProgramOnlyForItsFrames)
             QObject::connect(&Heartbeat::instance(), &Heartbeat::beaten, [&beats] { ++beats; });
         QElapsedTimer elapsed;
         elapsed.start();
+        qint64 caught_up_ms = 0;
         {
             Joined joined(animated);
             run_for(2500);
+            // Up to a second of ticks may still be slept through now.
+            Heartbeat::instance().catch_up(animated);
+            caught_up_ms = elapsed.elapsed();
         }
         QObject::disconnect(counting);
         EXPECT_GE(animated.frames, 2000 / config::ANIMATION_SPEED) << resting_ticks;
@@ -108,7 +112,7 @@ TEST(Heartbeat, AnAnimatedPetAtRestWakesTheProgramOnlyForItsFrames)
         // due waits for a frame, and a timer that fires a little early
         // brings no second beat a moment later.
         EXPECT_LE(beats, animated.frames + 1) << resting_ticks;
-        EXPECT_GE(animated.ticks_run, int(elapsed.elapsed() / TICK_MS) - 12) << "no tick is lost";
+        EXPECT_GE(animated.ticks_run, int(caught_up_ms / TICK_MS) - 2) << "no tick is lost";
     }
 }
 
