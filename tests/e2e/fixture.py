@@ -130,6 +130,26 @@ class PetScenario(unittest.TestCase):
             return self.window(window_id) if still else None
         return self.wait(resting, what)
 
+    def point_on(self, window):
+        """A point of the desktop where the window takes the pointer. A pet's
+        window takes it only on its picture, and the middle of its square may
+        be clear (a cat lying down, a bird with its wings up)."""
+        offsets = [(window.width * column // 6, window.height * row // 6)
+                   for row in (3, 4, 2, 5) for column in (3, 2, 4)]
+
+        def found():
+            now = self.window(window.id) or window
+            for x, y in offsets:
+                point = (now.x + x, now.y + y)
+                self.desktop.move_pointer(*point)
+                if self.desktop.window_at_pointer() == window.id:
+                    return point
+            return None
+        return self.wait(found, f"a point on {window}")
+
+    def click_on(self, window, button=1):
+        self.desktop.click(*self.point_on(window), button=button)
+
     def wait_unmapped(self, window_id, what, timeout=TIMEOUT):
         self.wait(lambda: not self.desktop.is_viewable(window_id), what, timeout)
 
@@ -158,7 +178,7 @@ class PetScenario(unittest.TestCase):
     def open_menu(self, window):
         """Right-clicks the window and gives the menu that opens."""
         mark = self.events.mark()
-        self.desktop.click(*window.center, button=3)
+        self.click_on(window, button=3)
         return self.wait_for_menu(mark)
 
     def wait_for_menu(self, since):

@@ -43,7 +43,7 @@ class BrokenFiles(PetScenario):
             # Whatever the files said, a fresh record with today's bonus.
             self.wait_progression("a fresh record with the bonus", xp=100, coins=50, level=2)
 
-            self.desktop.click(*pet.center)
+            self.click_on(pet)
             self.wait(lambda: (program.pet_stats("mochi") or {}).get("pet_count") == 1, "the pat to be saved")
             self.wait_progression("the pat's reward", xp=115, coins=70)
 

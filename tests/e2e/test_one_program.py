@@ -33,7 +33,7 @@ class OneProgram(PetScenario):
         pats = 0
         for _ in range(3):
             for pet in (pet_a, pet_b):
-                self.desktop.click(*self.wait_resting(pet.id).center)
+                self.click_on(self.wait_resting(pet.id))
                 pats += 1
             time.sleep(PAT_COOLDOWN)
         self.wait_progression("every pat of both pets", xp=15 * pats, coins=20 * pats)

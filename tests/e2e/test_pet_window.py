@@ -50,7 +50,7 @@ class Pat(PetScenario):
         self.wait_progression("the daily bonus", xp=100, coins=50)
         mark = self.events.mark()
 
-        self.desktop.click(*pet.center)
+        self.click_on(pet)
 
         stats = self.wait(lambda: (program.pet_stats("mochi") or {}).get("pet_count") == 4
                           and program.pet_stats("mochi"), "the pat to be saved")
