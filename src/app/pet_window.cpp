@@ -127,7 +127,9 @@ void Pippaloo::init_ui()
 
 void Pippaloo::set_shape(const QRegion &sprite_shape)
 {
-    picture_shape::set_window_shape(*this, sprite_shape + overlay_shape_);
+    // Most of the time no bars show: the shared shape goes as it is, with no
+    // new region made for every frame.
+    picture_shape::set_window_shape(*this, overlay_shape_.isEmpty() ? sprite_shape : sprite_shape + overlay_shape_);
 }
 
 void Pippaloo::apply_window_size(int size)

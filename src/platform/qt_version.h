@@ -37,4 +37,11 @@ using EnterEvent = QEvent;
 using EnterEvent = QEnterEvent;
 #endif
 
+// What a native event filter may set as the event's result.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+using NativeEventResult = long;
+#else
+using NativeEventResult = qintptr;
+#endif
+
 } // namespace platform

@@ -38,7 +38,10 @@ public:
 
     // Shows only the pixels of shape (window coordinates) on the desktop and
     // takes clicks only there; an empty shape leaves nothing of the window.
-    // Here through Qt's mask; a window system may do it more cheaply.
+    // A shown window is repainted whole after its shape changes (its picture
+    // changed), so the window system need not report the parts a new shape
+    // uncovers. Here through Qt's mask; a window system may do it more
+    // cheaply.
     virtual void set_shape(QWidget &window, const QRegion &shape);
 
 signals:

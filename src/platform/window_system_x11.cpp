@@ -1,14 +1,19 @@
 // On X11 the program talks to the X server on a connection of its own, beside
 // Qt's: it follows the owner of the compositor's selection, keeps its
 // unmanaged floating windows above other programs' windows as those are
-// raised and mapped, marks its managed windows to stay out of taskbars, and
-// shapes windows to their pictures.
+// raised and mapped, and marks its managed windows to stay out of taskbars.
+// It shapes windows to their pictures on Qt's connection where Qt lends it
+// (Qt 6), so that a new shape reaches the server before the picture drawn for
+// it, and the report of what the shape uncovered, which that picture paints
+// anyway, need not be acted on.
 // Under another Qt platform (offscreen, Wayland) it answers as a composited
 // desktop that needs nothing more.
 #include "floating_stack_x11.h"
+#include "qt_version.h"
 #include "window_system.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -19,11 +24,15 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 2, 0)
+#include <QtGui/qguiapplication_platform.h>
+#endif
 
 namespace platform {
 namespace {
@@ -44,12 +53,22 @@ xcb_atom_t intern(xcb_connection_t *connection, const QByteArray &name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+// Qt's own connection to the X server, where Qt lends it; null otherwise.
+xcb_connection_t *qt_connection()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 2, 0)
+    if (const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        return x11->connection();
+#endif
+    return nullptr;
+}
+
 // The program's own connection to the X server and what it watches there.
-class X11Session : public QObject {
+class X11Session : public QObject, public QAbstractNativeEventFilter {
 public:
     // Null when the X server cannot be reached or lacks what is needed.
     static std::unique_ptr<X11Session> open();
-    ~X11Session() override { xcb_disconnect(connection_); }
+    ~X11Session() override;
 
     bool compositing() const { return compositing_; }
     void keep_floating(QWidget &window, FloatingLayer layer);
@@ -59,6 +78,9 @@ public:
 
     // Called with every change of the compositor's presence.
     std::function<void(bool)> on_compositing_changed;
+
+    // Qt's events, seen before Qt sees them: true drops one.
+    bool nativeEventFilter(const QByteArray &type, void *message, NativeEventResult *result) override;
 
 private:
     X11Session(xcb_connection_t *connection, xcb_screen_t *screen, uint8_t xfixes_events, bool shapes);
@@ -80,11 +102,22 @@ private:
     struct Shaped {
         std::vector<xcb_rectangle_t> rectangles;
         bool takes_input;
+        // The sequence number (its low 16 bits, as events carry it) of the
+        // window's last new bounding shape sent on Qt's connection: the
+        // server's reports of exposure it makes before Qt's next request are
+        // what the shape uncovered, and the whole new picture, drawn after
+        // it on the same connection, covers them.
+        std::optional<uint16_t> repainted_after;
     };
-    void apply_shape(xcb_window_t window, const Shaped &shaped);
+    // Sends the window its shape; gives the request's sequence number when
+    // it changes the bounding shape.
+    std::optional<unsigned int> apply_shape(xcb_window_t window, const Shaped &shaped);
     void say_frameless(xcb_window_t window);
 
     xcb_connection_t *connection_;
+    // Where shapes go: Qt's connection where Qt lends it, else ours.
+    xcb_connection_t *shape_connection_;
+    bool shapes_ride_with_qt() const { return shape_connection_ && shape_connection_ != connection_; }
     xcb_window_t root_;
     uint8_t xfixes_events_;
     bool shapes_;
@@ -126,9 +159,13 @@ std::unique_ptr<X11Session> X11Session::open()
 }
 
 X11Session::X11Session(xcb_connection_t *connection, xcb_screen_t *screen, uint8_t xfixes_events, bool shapes)
-    : connection_(connection), root_(screen->root), xfixes_events_(xfixes_events), shapes_(shapes),
-      frame_extents_(intern(connection, "_NET_FRAME_EXTENTS"))
+    : connection_(connection), shape_connection_(qt_connection()), root_(screen->root),
+      xfixes_events_(xfixes_events), shapes_(shapes), frame_extents_(intern(connection, "_NET_FRAME_EXTENTS"))
 {
+    if (shapes_ride_with_qt())
+        qApp->installNativeEventFilter(this);
+    else
+        shape_connection_ = connection_;
     // Every map and restack of a top-level window is reported to us.
     const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &events);
@@ -139,6 +176,13 @@ X11Session::X11Session(xcb_connection_t *connection, xcb_screen_t *screen, uint8
             &X11Session::read_events);
     restack_timer_.setSingleShot(true);
     connect(&restack_timer_, &QTimer::timeout, this, &X11Session::restack);
+}
+
+X11Session::~X11Session()
+{
+    if (shapes_ride_with_qt())
+        qApp->removeNativeEventFilter(this);
+    xcb_disconnect(connection_);
 }
 
 void X11Session::watch_compositor(int screen_number)
@@ -162,6 +206,24 @@ void X11Session::read_events()
     }
     while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection_)})
         take(*event);
+    // A shape Qt has not sent with a picture of its own goes out now (there
+    // is nothing to send most of the time, and then nothing is written).
+    if (shapes_ride_with_qt())
+        xcb_flush(shape_connection_);
+}
+
+bool X11Session::nativeEventFilter(const QByteArray &type, void *message, NativeEventResult *)
+{
+    if (type != "xcb_generic_event_t")
+        return false;
+    const auto &event = *static_cast<const xcb_generic_event_t *>(message);
+    if ((event.response_type & 0x7f) != XCB_EXPOSE)
+        return false;
+    // Qt would copy the uncovered parts to the screen once more, on top of
+    // the new picture that covers them.
+    const auto &expose = reinterpret_cast<const xcb_expose_event_t &>(event);
+    const auto shaped = shaped_.find(expose.window);
+    return shaped != shaped_.end() && shaped->second.repainted_after == expose.sequence;
 }
 
 void X11Session::take(const xcb_generic_event_t &event)
@@ -204,12 +266,14 @@ void X11Session::set_compositing(bool compositing)
     // Each shape moves to the other kind, and the kind it leaves goes back to
     // the whole window (but an input shape Qt keeps empty stays so).
     const xcb_shape_kind_t left = compositing ? XCB_SHAPE_SK_BOUNDING : XCB_SHAPE_SK_INPUT;
-    for (const auto &[window, shaped] : shaped_) {
+    for (auto &[window, shaped] : shaped_) {
         if (compositing || shaped.takes_input)
-            xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, left, window, 0, 0, XCB_NONE);
+            xcb_shape_mask(shape_connection_, XCB_SHAPE_SO_SET, left, window, 0, 0, XCB_NONE);
         apply_shape(window, shaped);
+        // No new picture follows: what the change uncovers is Qt's to paint.
+        shaped.repainted_after.reset();
     }
-    xcb_flush(connection_);
+    xcb_flush(shape_connection_);
     if (on_compositing_changed)
         on_compositing_changed(compositing);
 }
@@ -257,6 +321,7 @@ bool X11Session::set_shape(QWidget &window, const QRegion &shape)
         xcb_change_window_attributes(connection_, id, XCB_CW_BACK_PIXMAP, &no_background);
         if (window.windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
             say_frameless(id);
+        xcb_flush(connection_);
     }
     Shaped &shaped = known->second;
     shaped.takes_input = !window.windowFlags().testFlag(Qt::WindowTransparentForInput);
@@ -273,14 +338,21 @@ bool X11Session::set_shape(QWidget &window, const QRegion &shape)
                                      uint16_t(native(rectangle.left() + rectangle.width()) - left),
                                      uint16_t(native(rectangle.top() + rectangle.height()) - top)});
     }
-    apply_shape(id, shaped);
-    // Sent before Qt draws the new picture on its own connection, so the
-    // picture falls inside the new shape.
-    xcb_flush(connection_);
+    const std::optional<unsigned int> request = apply_shape(id, shaped);
+    if (shapes_ride_with_qt()) {
+        // Qt sends it with the new picture, after it.
+        shaped.repainted_after.reset();
+        if (request && window.isVisible())
+            shaped.repainted_after = uint16_t(*request);
+    } else {
+        // Sent before Qt draws the new picture on its own connection, so the
+        // picture falls inside the new shape.
+        xcb_flush(connection_);
+    }
     return true;
 }
 
-void X11Session::apply_shape(xcb_window_t window, const Shaped &shaped)
+std::optional<unsigned int> X11Session::apply_shape(xcb_window_t window, const Shaped &shaped)
 {
     // Without a compositor the bounding shape is all that shows the desktop
     // around the picture, and it clips clicks as well. A compositor already
@@ -288,10 +360,13 @@ void X11Session::apply_shape(xcb_window_t window, const Shaped &shaped)
     // lets clicks through, and the bounding shape stays the whole window,
     // sparing the server and the compositor a new outline on every frame.
     if (compositing_ && !shaped.takes_input)
-        return; // Qt keeps such a window's input shape empty
-    xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, compositing_ ? XCB_SHAPE_SK_INPUT : XCB_SHAPE_SK_BOUNDING,
-                         XCB_CLIP_ORDERING_UNSORTED, window, 0, 0, uint32_t(shaped.rectangles.size()),
-                         shaped.rectangles.data());
+        return std::nullopt; // Qt keeps such a window's input shape empty
+    const xcb_void_cookie_t request = xcb_shape_rectangles(
+        shape_connection_, XCB_SHAPE_SO_SET, compositing_ ? XCB_SHAPE_SK_INPUT : XCB_SHAPE_SK_BOUNDING,
+        XCB_CLIP_ORDERING_UNSORTED, window, 0, 0, uint32_t(shaped.rectangles.size()), shaped.rectangles.data());
+    if (compositing_)
+        return std::nullopt; // an input shape uncovers nothing
+    return request.sequence;
 }
 
 void X11Session::schedule_restack()

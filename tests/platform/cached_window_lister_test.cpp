@@ -1,5 +1,5 @@
 // One listing serves every pet that asks within a tick, unless the desktop
-// changed in between.
+// changed in between; the news of changes is read once a beat.
 #include "platform/cached_window_lister.h"
 #include "support/fakes.h"
 
@@ -27,7 +27,8 @@ TEST_F(CachedWindowListerTest, ReusesAListingYoungerThanATickWithNoChangeSince)
         {"at once", 0.0, 0, false},
         {"just inside the tick", 0.049, 0, false},
         {"a tick later", 0.05, 0, true},
-        {"after a change", 0.0, 1, true},
+        {"after a change, at the next beat", 0.025, 1, true},
+        {"a change while the beat is served waits for the next", 0.015, 1, false},
         {"with the clock set back", -1.0, 0, true},
     };
     const double start = clock.now;
@@ -46,11 +47,19 @@ TEST_F(CachedWindowListerTest, ReusesAListingYoungerThanATickWithNoChangeSince)
     }
 }
 
-TEST_F(CachedWindowListerTest, PassesCapabilityAndChangesThrough)
+TEST_F(CachedWindowListerTest, PassesCapabilityAndChangesThroughOnceABeat)
 {
     lister.changes = 12;
     EXPECT_TRUE(cached.can_list_windows());
     EXPECT_EQ(cached.change_count(), 12u);
+    lister.changes = 13;
+    clock.now += 0.015;
+    EXPECT_EQ(cached.change_count(), 12u);
+    clock.now += 0.01;
+    EXPECT_EQ(cached.change_count(), 13u);
+    clock.now -= 1.0; // set back: read again
+    lister.changes = 14;
+    EXPECT_EQ(cached.change_count(), 14u);
 
     // Many asks in one tick: one listing.
     for (int i = 0; i < 5; ++i)

@@ -1,14 +1,17 @@
 // The window system's shapes against a real X server (the one DISPLAY names;
 // run_on_openbox.py starts Xvfb and openbox): what the server holds as a
 // window's bounding and input shape, before and after a compositor takes
-// the compositor's selection and after it lets go.
+// the compositor's selection and after it lets go, and which reports of
+// exposure reach Qt's window.
 #include "platform/window_system.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -61,6 +64,15 @@ public:
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, owner_, root_, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
         xcb_set_selection_owner(connection_, owner_, atom("_NET_WM_CM_S0"), XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+    }
+    // Gives the window a bounding shape, as another program may.
+    void set_bounding_shape(xcb_window_t window, const QRect &rect)
+    {
+        const xcb_rectangle_t rectangle = {int16_t(rect.x()), int16_t(rect.y()), uint16_t(rect.width()),
+                                           uint16_t(rect.height())};
+        xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED,
+                             window, 0, 0, 1, &rectangle);
         xcb_flush(connection_);
     }
     // Lets go of it, as a compositor does when it ends.
@@ -175,6 +187,52 @@ TEST(WindowSystemShapes, AnEmptyShapeLeavesNothingAndAWindowThatTakesNoClicksKee
     ASSERT_TRUE(wait_until([&] { return !system.compositing(); }));
     EXPECT_TRUE(shape_after_a_moment(display, id, XCB_SHAPE_SK_INPUT).isEmpty()) << "after the compositor ended";
     EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_BOUNDING), OUTLINE);
+}
+
+// Counts the reports of exposure Qt hands a window: an expose event, or
+// (Qt 6, for a window already shown) a paint event of the exposed region.
+class ExposeCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose || event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+TEST(WindowSystemShapes, WhatANewShapeUncoversIsLeftToTheNewPictureButOtherExposuresStillCome)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 2, 0)
+    GTEST_SKIP() << "Qt 5 lends no connection: shapes go on the program's own, and Qt hears of every exposure";
+#endif
+    TestDisplay display;
+    platform::WindowSystem &system = platform::window_system();
+    ASSERT_FALSE(system.compositing());
+    const auto pet = floating_window();
+    system.set_shape(*pet, OUTLINE);
+    ExposeCounter exposures;
+    pet->windowHandle()->installEventFilter(&exposures);
+    shape_after_a_moment(display, xcb_window_t(pet->winId()), XCB_SHAPE_SK_BOUNDING);
+    exposures.count = 0;
+
+    // The next picture fills the whole window, as a pet's next frame is
+    // drawn after its shape.
+    system.set_shape(*pet, QRegion(pet->rect()));
+    pet->update();
+    shape_after_a_moment(display, xcb_window_t(pet->winId()), XCB_SHAPE_SK_BOUNDING);
+    EXPECT_EQ(exposures.count, 0) << "the new picture covers what the new shape uncovered";
+
+    // Once that picture went out, any other exposure is Qt's to paint: here
+    // another program shapes the pet anew.
+    system.set_shape(*pet, OUTLINE);
+    pet->update();
+    shape_after_a_moment(display, xcb_window_t(pet->winId()), XCB_SHAPE_SK_BOUNDING);
+    display.set_bounding_shape(xcb_window_t(pet->winId()), pet->rect());
+    EXPECT_TRUE(wait_until([&] { return exposures.count > 0; })) << "the pet hears of it";
 }
 
 } // namespace
