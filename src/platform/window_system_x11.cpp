@@ -53,14 +53,14 @@ xcb_atom_t intern(xcb_connection_t *connection, const QByteArray &name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-// Qt's own connection to the X server, where Qt lends it; null otherwise.
-xcb_connection_t *qt_connection()
+// Qt's own connection to the X server where Qt lends it, else `otherwise`.
+xcb_connection_t *qt_connection_or(xcb_connection_t *otherwise)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 2, 0)
     if (const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
         return x11->connection();
 #endif
-    return nullptr;
+    return otherwise;
 }
 
 // The program's own connection to the X server and what it watches there.
@@ -117,7 +117,7 @@ private:
     xcb_connection_t *connection_;
     // Where shapes go: Qt's connection where Qt lends it, else ours.
     xcb_connection_t *shape_connection_;
-    bool shapes_ride_with_qt() const { return shape_connection_ && shape_connection_ != connection_; }
+    bool shapes_ride_with_qt() const { return shape_connection_ != connection_; }
     xcb_window_t root_;
     uint8_t xfixes_events_;
     bool shapes_;
@@ -159,13 +159,12 @@ std::unique_ptr<X11Session> X11Session::open()
 }
 
 X11Session::X11Session(xcb_connection_t *connection, xcb_screen_t *screen, uint8_t xfixes_events, bool shapes)
-    : connection_(connection), shape_connection_(qt_connection()), root_(screen->root),
-      xfixes_events_(xfixes_events), shapes_(shapes), frame_extents_(intern(connection, "_NET_FRAME_EXTENTS"))
+    : connection_(connection), shape_connection_(qt_connection_or(connection)),
+      root_(screen->root), xfixes_events_(xfixes_events), shapes_(shapes),
+      frame_extents_(intern(connection, "_NET_FRAME_EXTENTS"))
 {
     if (shapes_ride_with_qt())
         qApp->installNativeEventFilter(this);
-    else
-        shape_connection_ = connection_;
     // Every map and restack of a top-level window is reported to us.
     const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &events);

@@ -112,13 +112,19 @@ bool wait_until(const std::function<bool()> &done)
     return true;
 }
 
-// The window system sends on a connection of its own, which the server
-// reads in turn with the test's: its last request shows a moment later.
-QRegion shape_after_a_moment(TestDisplay &display, xcb_window_t window, xcb_shape_kind_t kind)
+// The window system's requests go on another connection than the test's
+// (its own, or Qt's, which Qt flushes when its event loop runs): the server
+// has them all a moment later, and the events they bring are handled.
+void let_a_moment_pass()
 {
     QElapsedTimer moment;
     moment.start();
     wait_until([&] { return moment.elapsed() >= 200; });
+}
+
+QRegion shape_after_a_moment(TestDisplay &display, xcb_window_t window, xcb_shape_kind_t kind)
+{
+    let_a_moment_pass();
     return display.shape(window, kind);
 }
 
@@ -216,21 +222,21 @@ TEST(WindowSystemShapes, WhatANewShapeUncoversIsLeftToTheNewPictureButOtherExpos
     system.set_shape(*pet, OUTLINE);
     ExposeCounter exposures;
     pet->windowHandle()->installEventFilter(&exposures);
-    shape_after_a_moment(display, xcb_window_t(pet->winId()), XCB_SHAPE_SK_BOUNDING);
+    let_a_moment_pass();
     exposures.count = 0;
 
     // The next picture fills the whole window, as a pet's next frame is
     // drawn after its shape.
     system.set_shape(*pet, QRegion(pet->rect()));
     pet->update();
-    shape_after_a_moment(display, xcb_window_t(pet->winId()), XCB_SHAPE_SK_BOUNDING);
+    let_a_moment_pass();
     EXPECT_EQ(exposures.count, 0) << "the new picture covers what the new shape uncovered";
 
     // Once that picture went out, any other exposure is Qt's to paint: here
     // another program shapes the pet anew.
     system.set_shape(*pet, OUTLINE);
     pet->update();
-    shape_after_a_moment(display, xcb_window_t(pet->winId()), XCB_SHAPE_SK_BOUNDING);
+    let_a_moment_pass();
     display.set_bounding_shape(xcb_window_t(pet->winId()), pet->rect());
     EXPECT_TRUE(wait_until([&] { return exposures.count > 0; })) << "the pet hears of it";
 }
