@@ -7,7 +7,10 @@
 # live in one program (--pet repeated). The floor walks the same share of its
 # windows as the pets walked: two bare programs run beside the pets, one with
 # every window still and one with every window walking, and the floor is the
-# pets' share of the way from the one to the other. After the rounds,
+# pets' share of the way from the one to the other. PROBE_FLOOR_SHAPES=program
+# has the bare windows shape themselves to their pictures the way the program
+# does, as any pet must where no compositor shows the desktop through its
+# clear pixels: the floor of what a correct pet costs. After the rounds,
 # Pippaloo runs once alone: how late its beats come of its own making, with
 # no other busy program on the machine's cores.
 #
@@ -17,6 +20,7 @@ seconds="${1:-40}"
 rounds="${2:-2}"
 build="${3:-build}"
 counts="${4:-1 7 50}"
+floor_shapes="${PROBE_FLOOR_SHAPES:-none}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 pippaloo="$build/pippaloo"
 bare="$build/bare_pet_window"
@@ -77,8 +81,8 @@ for count in $counts; do
         seed="$round"
         log="$scratch/ticks-$count-$round"
         start_pets "$count" "$log"
-        DISPLAY="$display" start "$bare" "$strip" "$count" 0
-        DISPLAY="$display" start "$bare" "$strip" "$count" 1
+        DISPLAY="$display" start "$bare" "$strip" "$count" 0 "$floor_shapes"
+        DISPLAY="$display" start "$bare" "$strip" "$count" 1 "$floor_shapes"
         measure_running
         read -r pippa_cpu pippa_mb <<<"${measured[0]}"
         read -r still_cpu bare_mb <<<"${measured[1]}"
