@@ -5,9 +5,7 @@
 // It shapes windows to their pictures on Qt's connection where Qt lends it
 // (Qt 6), so that a new shape reaches the server before the picture drawn for
 // it, and the report of what the shape uncovered, which that picture paints
-// anyway, need not be acted on. It tells Qt that the server's report of where
-// an unmanaged window moved is good as it stands, sparing Qt a round trip for
-// every step of a walking pet.
+// anyway, need not be acted on.
 // Under another Qt platform (offscreen, Wayland) it answers as a composited
 // desktop that needs nothing more.
 #include "floating_stack_x11.h"
@@ -114,7 +112,6 @@ private:
     // Sends the window its shape; gives the request's sequence number when
     // it changes the bounding shape.
     std::optional<unsigned int> apply_shape(xcb_window_t window, const Shaped &shaped);
-    bool confirms_last_move(const xcb_configure_notify_event_t &configure) const;
     void say_frameless(xcb_window_t window);
 
     xcb_connection_t *connection_;
@@ -132,10 +129,6 @@ private:
     // tells nothing new about the order.
     std::unordered_map<xcb_window_t, xcb_window_t> stacked_on_;
     std::unordered_map<xcb_window_t, Shaped> shaped_;
-    // The unmanaged windows among them, children of the root until another
-    // program puts one inside a window of its own: the position the server
-    // reports with each of their moves is the position on the desktop.
-    std::unordered_map<xcb_window_t, QWidget *> root_children_;
     QTimer restack_timer_;
     QElapsedTimer since_restack_;
 };
@@ -170,7 +163,8 @@ X11Session::X11Session(xcb_connection_t *connection, xcb_screen_t *screen, uint8
       root_(screen->root), xfixes_events_(xfixes_events), shapes_(shapes),
       frame_extents_(intern(connection, "_NET_FRAME_EXTENTS"))
 {
-    qApp->installNativeEventFilter(this);
+    if (shapes_ride_with_qt())
+        qApp->installNativeEventFilter(this);
     // Every map and restack of a top-level window is reported to us.
     const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &events);
@@ -185,7 +179,8 @@ X11Session::X11Session(xcb_connection_t *connection, xcb_screen_t *screen, uint8
 
 X11Session::~X11Session()
 {
-    qApp->removeNativeEventFilter(this);
+    if (shapes_ride_with_qt())
+        qApp->removeNativeEventFilter(this);
     xcb_disconnect(connection_);
 }
 
@@ -220,49 +215,14 @@ bool X11Session::nativeEventFilter(const QByteArray &type, void *message, Native
 {
     if (type != "xcb_generic_event_t")
         return false;
-    auto &event = *static_cast<xcb_generic_event_t *>(message);
-    switch (event.response_type & 0x7f) {
-    case XCB_EXPOSE: {
-        // Qt would copy the uncovered parts to the screen once more, on top
-        // of the new picture that covers them.
-        const auto &expose = reinterpret_cast<const xcb_expose_event_t &>(event);
-        const auto shaped = shaped_.find(expose.window);
-        return shaped != shaped_.end() && shaped->second.repainted_after == expose.sequence;
-    }
-    case XCB_CONFIGURE_NOTIFY: {
-        // Qt asks the server where a moved window is, a round trip for every
-        // step of a walking pet, unless the report comes from a window
-        // manager, which gives desktop positions (ICCCM). A report that
-        // confirms the program's own last move is as good, and marked so.
-        const auto &configure = reinterpret_cast<const xcb_configure_notify_event_t &>(event);
-        if (configure.event == configure.window && confirms_last_move(configure))
-            event.response_type |= 0x80;
+    const auto &event = *static_cast<const xcb_generic_event_t *>(message);
+    if ((event.response_type & 0x7f) != XCB_EXPOSE)
         return false;
-    }
-    case XCB_REPARENT_NOTIFY: {
-        const auto &reparent = reinterpret_cast<const xcb_reparent_notify_event_t &>(event);
-        if (reparent.parent != root_)
-            root_children_.erase(reparent.window);
-        return false;
-    }
-    default:
-        return false;
-    }
-}
-
-bool X11Session::confirms_last_move(const xcb_configure_notify_event_t &configure) const
-{
-    // A child of the root is placed in the root's own coordinates. Any other
-    // report (another program's move, or one of ours that a later move has
-    // overtaken) is left for Qt to check, lest a window be put back where it
-    // was a step ago; so is every report on a scaled screen, where Qt's
-    // positions are not the server's pixels.
-    const auto child = root_children_.find(configure.window);
-    if (child == root_children_.end())
-        return false;
-    const QWidget &window = *child->second;
-    return window.devicePixelRatioF() == 1.0 &&
-           window.geometry() == QRect(configure.x, configure.y, configure.width, configure.height);
+    // Qt would copy the uncovered parts to the screen once more, on top of
+    // the new picture that covers them.
+    const auto &expose = reinterpret_cast<const xcb_expose_event_t &>(event);
+    const auto shaped = shaped_.find(expose.window);
+    return shaped != shaped_.end() && shaped->second.repainted_after == expose.sequence;
 }
 
 void X11Session::take(const xcb_generic_event_t &event)
@@ -353,18 +313,13 @@ bool X11Session::set_shape(QWidget &window, const QRegion &shape)
     const auto id = xcb_window_t(window.winId());
     const auto [known, first_time] = shaped_.try_emplace(id);
     if (first_time) {
-        connect(&window, &QObject::destroyed, this, [this, id] {
-            shaped_.erase(id);
-            root_children_.erase(id);
-        });
+        connect(&window, &QObject::destroyed, this, [this, id] { shaped_.erase(id); });
         // Where a new shape uncovers the window, the desktop stays until the
         // picture is drawn there, rather than a flash of background colour.
         const uint32_t no_background = XCB_BACK_PIXMAP_NONE;
         xcb_change_window_attributes(connection_, id, XCB_CW_BACK_PIXMAP, &no_background);
-        if (window.windowFlags().testFlag(Qt::X11BypassWindowManagerHint)) {
+        if (window.windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
             say_frameless(id);
-            root_children_.emplace(id, &window);
-        }
         xcb_flush(connection_);
     }
     Shaped &shaped = known->second;

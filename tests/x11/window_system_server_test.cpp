@@ -75,34 +75,6 @@ public:
                              window, 0, 0, 1, &rectangle);
         xcb_flush(connection_);
     }
-    // Moves the window, as another program may.
-    void move(xcb_window_t window, const QPoint &to)
-    {
-        const uint32_t position[] = {uint32_t(to.x()), uint32_t(to.y())};
-        xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
-        xcb_flush(connection_);
-    }
-    // Puts the window inside a new window of its own at that place on the
-    // desktop, as another program (a panel, a window manager) may.
-    void reparent_into_box(xcb_window_t window, const QPoint &box_at)
-    {
-        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        box_ = xcb_generate_id(connection_);
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, box_, root_, int16_t(box_at.x()), int16_t(box_at.y()),
-                          200, 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        const uint32_t unmanaged = 1;
-        xcb_change_window_attributes(connection_, box_, XCB_CW_OVERRIDE_REDIRECT, &unmanaged);
-        xcb_map_window(connection_, box_);
-        xcb_reparent_window(connection_, window, box_, 0, 0);
-        xcb_flush(connection_);
-    }
-    // Where the window is on the desktop, as the server has it.
-    QPoint desktop_position(xcb_window_t window)
-    {
-        const Reply<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(
-            connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr));
-        return reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint(-1, -1);
-    }
     // Lets go of it, as a compositor does when it ends.
     void stop_compositor()
     {
@@ -121,7 +93,6 @@ private:
     xcb_connection_t *connection_;
     xcb_window_t root_;
     xcb_window_t owner_ = XCB_NONE;
-    xcb_window_t box_ = XCB_NONE;
 };
 
 // Runs the event loop until done or out of patience.
@@ -268,35 +239,6 @@ TEST(WindowSystemShapes, WhatANewShapeUncoversIsLeftToTheNewPictureButOtherExpos
     let_a_moment_pass();
     display.set_bounding_shape(xcb_window_t(pet->winId()), pet->rect());
     EXPECT_TRUE(wait_until([&] { return exposures.count > 0; })) << "the pet hears of it";
-}
-
-// The program tells Qt that where the server says an unmanaged window moved
-// is where it is on the desktop, sparing a round trip for each step of a
-// walking pet; Qt must still know the true place whoever moves the window,
-// and once the window lives inside another window.
-TEST(WindowSystemMoves, QtKnowsWhereAnUnmanagedWindowIsWhoeverMovesIt)
-{
-    TestDisplay display;
-    platform::WindowSystem &system = platform::window_system();
-    const auto pet = floating_window();
-    const auto id = xcb_window_t(pet->winId());
-    system.set_shape(*pet, OUTLINE);
-    let_a_moment_pass();
-
-    pet->move(120, 90);
-    EXPECT_TRUE(wait_until([&] { return display.desktop_position(id) == QPoint(120, 90); }));
-    let_a_moment_pass();
-    EXPECT_EQ(pet->pos(), QPoint(120, 90)) << "moved by the program";
-
-    display.move(id, QPoint(300, 200));
-    EXPECT_TRUE(wait_until([&] { return pet->pos() == QPoint(300, 200); }))
-        << "moved by another program, Qt has it at " << pet->pos().x() << "," << pet->pos().y();
-
-    display.reparent_into_box(id, QPoint(500, 400));
-    let_a_moment_pass();
-    display.move(id, QPoint(20, 30));
-    EXPECT_TRUE(wait_until([&] { return pet->pos() == QPoint(520, 430); }))
-        << "inside another window, Qt has it at " << pet->pos().x() << "," << pet->pos().y();
 }
 
 } // namespace
