@@ -79,7 +79,6 @@ Heartbeat &Heartbeat::instance()
 
 Heartbeat::Heartbeat(QObject *application) : QObject(application)
 {
-    clock_.start();
     timer_.setSingleShot(true);
     // A few milliseconds either way do not matter; the system may batch wake-ups.
     timer_.setTimerType(Qt::CoarseTimer);
@@ -94,9 +93,21 @@ Heartbeat::~Heartbeat()
     delete measurements_;
 }
 
+qint64 Heartbeat::now_ms()
+{
+    return platform::clock().steady_ms();
+}
+
+std::optional<qint64> Heartbeat::next_beat_ms() const
+{
+    if (!timer_.isActive())
+        return std::nullopt;
+    return planned_ms_;
+}
+
 void Heartbeat::join(HeartbeatClient &client)
 {
-    const qint64 now = clock_.elapsed();
+    const qint64 now = now_ms();
     const qint64 first_tick = next_on_grid(now, TICK_MS);
     members_.push_back({&client, first_tick, next_on_grid(now, config::ANIMATION_SPEED), first_tick});
     plan_next_beat(now);
@@ -148,12 +159,12 @@ void Heartbeat::plan_service(Member &member, qint64 now)
 void Heartbeat::catch_up(HeartbeatClient &client)
 {
     if (Member *member = member_of(client))
-        run_due_ticks(*member, clock_.elapsed());
+        run_due_ticks(*member, now_ms());
 }
 
 void Heartbeat::replan(HeartbeatClient &client)
 {
-    const qint64 now = clock_.elapsed();
+    const qint64 now = now_ms();
     if (Member *member = member_of(client))
         plan_service(*member, now);
     plan_next_beat(now);
@@ -164,7 +175,7 @@ void Heartbeat::beat()
     // A coarse timer may fire a few milliseconds early. What the beat was
     // planned for is due all the same: were it left for the clock to reach,
     // the beat would only plan another one a moment later.
-    const qint64 woke_ms = clock_.elapsed();
+    const qint64 woke_ms = now_ms();
     const qint64 planned_before = planned_ms_;
     const qint64 now = std::max(woke_ms, planned_before);
     int moving = 0;
@@ -197,7 +208,7 @@ void Heartbeat::beat()
         if (served)
             plan_service(*member_of(*client), now);
     }
-    const qint64 done_ms = clock_.elapsed();
+    const qint64 done_ms = now_ms();
     plan_next_beat(done_ms);
     if (measurements_)
         measurements_->beat(woke_ms, std::max<qint64>(0, woke_ms - planned_before), done_ms - woke_ms, moving,
@@ -215,6 +226,7 @@ void Heartbeat::plan_next_beat(qint64 now)
     }
     if (next == NEVER) {
         timer_.stop();
+        planned_ms_ = -1;
         return;
     }
     planned_ms_ = next;

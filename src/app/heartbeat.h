@@ -6,9 +6,9 @@
 // together then, so its moods and choices keep their times.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <optional>
 #include <vector>
 
 // What the heartbeat asks of a pet window.
@@ -48,6 +48,13 @@ public:
     // Ticks a pet catches up at most after a long pause (a suspended computer).
     static constexpr int MOST_TICKS_AT_ONCE = 40;
 
+    // Serves every member that is due now. The heartbeat's timer calls it;
+    // a test calls it itself, with the clock seam set to the time of the beat.
+    void beat();
+    // When the next beat is planned, on the clock seam's steady clock; empty
+    // while nothing on screen can change.
+    std::optional<qint64> next_beat_ms() const;
+
 signals:
     // After each beat; tests wait for beats.
     void beaten();
@@ -55,20 +62,19 @@ signals:
 private:
     explicit Heartbeat(QObject *application);
     ~Heartbeat() override;
+    static qint64 now_ms();
     struct Member {
         HeartbeatClient *client;
         qint64 next_tick_ms;  // when its next tick falls due
         qint64 next_frame_ms; // when its next frame falls due
         qint64 serve_ms;      // when it must be served: its next tick, or later at rest
     };
-    void beat();
     void plan_next_beat(qint64 now);
     static void run_due_ticks(Member &member, qint64 now);
     static void plan_service(Member &member, qint64 now);
     Member *member_of(const HeartbeatClient &client);
     std::vector<Member> members_;
     std::vector<HeartbeatClient *> this_beat_; // kept to spare an allocation per beat
-    QElapsedTimer clock_;
     QTimer timer_;
     qint64 planned_ms_ = -1;
 

@@ -49,11 +49,20 @@ public:
         return hour_;
     }
     QDate local_date() const override { return QDate::currentDate(); }
+    qint64 steady_ms() const override { return steady_.elapsed(); }
 
 private:
     static constexpr qint64 HOUR_KEPT_MS = 60000;
     mutable QElapsedTimer hour_read_;
     mutable int hour_ = 0;
+    QElapsedTimer steady_ = started();
+
+    static QElapsedTimer started()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }
 };
 
 class SystemRandom final : public RandomSource {

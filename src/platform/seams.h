@@ -20,6 +20,10 @@ public:
     virtual double now_seconds() const = 0; // wall clock, fractional seconds since the epoch
     virtual int local_hour() const = 0;     // 0 to 23
     virtual QDate local_date() const = 0;
+    // Milliseconds on a clock that only ever runs forward at one pace, from
+    // an arbitrary start: what the heartbeat plans by, untouched when the
+    // user sets the wall clock.
+    virtual qint64 steady_ms() const = 0;
 };
 
 class RandomSource {

@@ -1,10 +1,8 @@
 #include "app/heartbeat.h"
 #include "behavior/behavior_manager.h"
 #include "catalogue/config.h"
+#include "heartbeat_driver.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,6 +17,7 @@ public:
     {
         ticks_run += ticks;
         ++batches;
+        largest_batch = std::max(largest_batch, ticks);
     }
     bool moves_every_tick() const override { return moving; }
     int ticks_until_due() const override { return resting_ticks; }
@@ -31,16 +30,9 @@ public:
     bool animated = false;
     int ticks_run = 0;
     int batches = 0;
+    int largest_batch = 0;
     int frames = 0;
 };
-
-// Lets the heartbeat serve its members for about that long.
-void run_for(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 struct Joined {
     explicit Joined(CountingPet &pet) : pet(pet) { Heartbeat::instance().join(pet); }
@@ -48,44 +40,55 @@ struct Joined {
     CountingPet &pet;
 };
 
-TEST(Heartbeat, EveryPetKeepsItsTicksWhetherItMovesOrSleepsThroughThem)
+// Points of a grid of that period in (from, to]: the ticks or frames that
+// fall due in that time.
+int grid_points(qint64 from, qint64 to, int period)
+{
+    return int(to / period - from / period);
+}
+
+class HeartbeatTest : public ::testing::Test {
+protected:
+    void run_for(qint64 milliseconds) { heartbeat_driver::run_for(clock, milliseconds); }
+    qint64 now() const { return clock.steady_ms(); }
+
+    fakes::FakeClock clock;
+};
+
+TEST_F(HeartbeatTest, EveryPetKeepsItsTicksWhetherItMovesOrSleepsThroughThem)
 {
     CountingPet walker;
     walker.moving = true;
     CountingPet sleeper;
     sleeper.resting_ticks = 10;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    {
-        Joined walking(walker), sleeping(sleeper);
-        run_for(1600);
-    }
-    const int expected = int(elapsed.elapsed() / TICK_MS);
-    for (const CountingPet *pet : {&walker, &sleeper}) {
-        EXPECT_GE(pet->ticks_run, expected - 12) << "a tick is never lost";
-        EXPECT_LE(pet->ticks_run, expected + 1);
-    }
-    EXPECT_GE(walker.batches, walker.ticks_run / 2) << "a moving pet is served tick by tick";
-    EXPECT_LE(sleeper.batches, sleeper.ticks_run / 10 + 1) << "a resting pet wakes only when something is due";
-    EXPECT_GE(sleeper.ticks_run, sleeper.batches * 10 - 10);
+    const qint64 start = now();
+    Joined walking(walker), sleeping(sleeper);
+    run_for(1600);
+    Heartbeat::instance().catch_up(sleeper);
+
+    const int due = grid_points(start, now(), TICK_MS);
+    EXPECT_EQ(walker.ticks_run, due) << "a tick is never lost";
+    EXPECT_EQ(sleeper.ticks_run, due);
+    EXPECT_EQ(walker.batches, due) << "a moving pet is served tick by tick";
+    EXPECT_LE(sleeper.batches, due / 10 + 2) << "a resting pet wakes only when something is due";
 }
 
-TEST(Heartbeat, AStillPictureWakesNobodyAndAnAnimatedOneStepsItsFrames)
+TEST_F(HeartbeatTest, AStillPictureWakesNobodyAndAnAnimatedOneStepsItsFrames)
 {
     CountingPet still;
     still.resting_ticks = 1000;
     CountingPet animated;
     animated.resting_ticks = 1000;
     animated.animated = true;
-    {
-        Joined a(still), b(animated);
-        run_for(1200);
-    }
-    EXPECT_LE(still.batches, 2) << "served at most once a second, to look around";
-    EXPECT_GE(animated.frames, 1000 / config::ANIMATION_SPEED);
+    const qint64 start = now();
+    Joined a(still), b(animated);
+    run_for(2500);
+
+    EXPECT_LE(still.batches, 3) << "its first tick, then once a second to look around";
+    EXPECT_EQ(animated.frames, grid_points(start, now(), config::ANIMATION_SPEED));
 }
 
-TEST(Heartbeat, AnAnimatedPetAtRestWakesTheProgramOnlyForItsFrames)
+TEST_F(HeartbeatTest, AnAnimatedPetAtRestWakesTheProgramOnlyForItsFrames)
 {
     // Something due every 7 ticks falls between frames; nothing due for
     // long leaves only the look around at the end of the longest sleep.
@@ -96,37 +99,75 @@ TEST(Heartbeat, AnAnimatedPetAtRestWakesTheProgramOnlyForItsFrames)
         int beats = 0;
         const QMetaObject::Connection counting =
             QObject::connect(&Heartbeat::instance(), &Heartbeat::beaten, [&beats] { ++beats; });
-        QElapsedTimer elapsed;
-        elapsed.start();
-        qint64 caught_up_ms = 0;
+        const qint64 start = now();
         {
             Joined joined(animated);
             run_for(2500);
             // Up to a second of ticks may still be slept through now.
             Heartbeat::instance().catch_up(animated);
-            caught_up_ms = elapsed.elapsed();
         }
         QObject::disconnect(counting);
-        EXPECT_GE(animated.frames, 2000 / config::ANIMATION_SPEED) << resting_ticks;
+        EXPECT_EQ(animated.frames, grid_points(start, now(), config::ANIMATION_SPEED)) << resting_ticks;
         // Its first tick may fall between two frames; after that what falls
-        // due waits for a frame, and a timer that fires a little early
-        // brings no second beat a moment later.
+        // due waits for a frame.
         EXPECT_LE(beats, animated.frames + 1) << resting_ticks;
-        EXPECT_GE(animated.ticks_run, int(caught_up_ms / TICK_MS) - 2) << "no tick is lost";
+        EXPECT_EQ(animated.ticks_run, grid_points(start, now(), TICK_MS)) << "no tick is lost";
     }
 }
 
-TEST(Heartbeat, CatchingUpRunsTheSleptTicksBeforeAChangeFromOutside)
+TEST_F(HeartbeatTest, CatchingUpRunsTheSleptTicksBeforeAChangeFromOutside)
 {
     CountingPet sleeper;
     sleeper.resting_ticks = 1000;
+    const qint64 start = now();
     Joined sleeping(sleeper);
     run_for(10 * TICK_MS + 20);
-    const int before = sleeper.ticks_run;
     Heartbeat::instance().catch_up(sleeper);
-    EXPECT_GE(sleeper.ticks_run - before, 9) << "the ticks it slept through, at once";
+    EXPECT_EQ(sleeper.ticks_run, grid_points(start, now(), TICK_MS)) << "the ticks it slept through, at once";
+    const int caught_up = sleeper.ticks_run;
     Heartbeat::instance().catch_up(sleeper);
-    EXPECT_LE(sleeper.ticks_run - before, 11) << "and never twice";
+    EXPECT_EQ(sleeper.ticks_run, caught_up) << "and never twice";
+}
+
+TEST_F(HeartbeatTest, ABeatThatComesEarlyServesWhatItWasPlannedFor)
+{
+    CountingPet walker;
+    walker.moving = true;
+    Joined walking(walker);
+    Heartbeat &heartbeat = Heartbeat::instance();
+    const qint64 planned = *heartbeat.next_beat_ms();
+    // A coarse timer may wake the program a few milliseconds before its time.
+    heartbeat_driver::set_steady_ms(clock, planned - 3);
+    heartbeat.beat();
+    EXPECT_EQ(walker.ticks_run, 1);
+    EXPECT_EQ(*heartbeat.next_beat_ms(), planned + TICK_MS) << "not a second beat a moment later";
+}
+
+TEST_F(HeartbeatTest, AfterALongPauseAPetRunsAtMostABoundedBatchOfTicks)
+{
+    // A suspended computer, or a program stopped in a debugger: the pets go
+    // on from where they were instead of living the whole pause at once.
+    CountingPet walker;
+    walker.moving = true;
+    Joined walking(walker);
+    Heartbeat &heartbeat = Heartbeat::instance();
+    heartbeat_driver::set_steady_ms(clock, *heartbeat.next_beat_ms() + 60'000);
+    heartbeat.beat();
+    EXPECT_EQ(walker.largest_batch, Heartbeat::MOST_TICKS_AT_ONCE);
+    EXPECT_EQ(*heartbeat.next_beat_ms(), clock.steady_ms() / TICK_MS * TICK_MS + TICK_MS)
+        << "back on the tick grid right after the pause";
+}
+
+TEST_F(HeartbeatTest, NothingIsPlannedOnceTheLastPetLeaves)
+{
+    CountingPet walker;
+    walker.moving = true;
+    {
+        Joined walking(walker);
+        EXPECT_TRUE(Heartbeat::instance().next_beat_ms());
+    }
+    run_for(TICK_MS);
+    EXPECT_FALSE(Heartbeat::instance().next_beat_ms());
 }
 
 } // namespace

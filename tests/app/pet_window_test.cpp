@@ -1,6 +1,7 @@
 // The pet window as a user meets it: where it starts, what a click, a drag
 // and a menu choice do, switching, companions and items.
 #include "app/pippaloo.h"
+#include "heartbeat_driver.h"
 #include "behavior/behavior_manager.h"
 #include "catalogue/config.h"
 #include "catalogue/sprite_manager.h"
@@ -17,7 +18,6 @@
 #include "ui/settings_dialog.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
@@ -68,22 +68,9 @@ protected:
         QApplication::sendEvent(&pet, &up);
     }
 
-    // Runs the event loop for as long as `ticks` behaviour ticks take; the
-    // program's heartbeat serves the pet meanwhile.
-    static void run_behaviour_ticks(Pippaloo &, int ticks)
-    {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        QEventLoop loop;
-        const auto counter = QObject::connect(&Heartbeat::instance(), &Heartbeat::beaten, &loop, [&] {
-            if (elapsed.elapsed() >= ticks * BehaviorManager::TICK_MS)
-                loop.quit();
-        });
-        QTimer::singleShot(ticks * BehaviorManager::TICK_MS * 20, &loop, &QEventLoop::quit); // never hang
-        loop.exec();
-        QObject::disconnect(counter);
-        EXPECT_GE(elapsed.elapsed(), ticks * BehaviorManager::TICK_MS);
-    }
+    // Lets `ticks` behaviour ticks of time pass; the program's heartbeat
+    // serves the pet meanwhile, as its timer would.
+    void run_behaviour_ticks(int ticks) { heartbeat_driver::run_for(clock, ticks * BehaviorManager::TICK_MS); }
 
     fakes::FakeClock clock;
     fakes::FakeDesktop desktop;
@@ -150,7 +137,7 @@ TEST_F(PetWindowTest, ADragIsNoPatAndMovesTheWindow)
                      Qt::NoModifier);
     QApplication::sendEvent(&pet, &move);
     EXPECT_EQ(pet.pos(), QPoint(490, 290));
-    run_behaviour_ticks(pet, 3);
+    run_behaviour_ticks(3);
     EXPECT_EQ(pet.pos(), QPoint(490, 290)) << "a held pet does not fall";
 
     clock.now += 0.1;
@@ -160,7 +147,7 @@ TEST_F(PetWindowTest, ADragIsNoPatAndMovesTheWindow)
     EXPECT_FALSE(pet.is_dragging());
     EXPECT_EQ(pet.stats().pet_count, 0);
     EXPECT_EQ(pet.sprite_manager().current_animation, "idle");
-    run_behaviour_ticks(pet, 3);
+    run_behaviour_ticks(3);
     EXPECT_GT(pet.y(), 290) << "let go, it falls on the same ticks";
 }
 
@@ -388,7 +375,7 @@ TEST_F(PetWindowTest, ThePetOwnsOnlyItsPixelsAndTheOverlaysBars)
     EXPECT_LT(standing.boundingRect().height(), 96);
 
     pet.sprite_manager().set_flipped(!pet.sprite_manager().flipped);
-    run_behaviour_ticks(pet, 1);
+    run_behaviour_ticks(1);
     EXPECT_EQ(pet.mask(), pet.sprite_manager().current_shape().region);
     EXPECT_NE(pet.mask(), standing) << "turned round, its shape is mirrored";
 

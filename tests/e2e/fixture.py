@@ -3,7 +3,6 @@ record, a scratch home folder, the program, and the moves a user makes
 (finding a pet, letting it settle, opening its menu, choosing a row).
 Everything a scenario starts is ended in its clean-ups, also on failure."""
 
-import datetime
 import tempfile
 import unittest
 from pathlib import Path
@@ -11,7 +10,7 @@ from pathlib import Path
 import themed_menu
 from desktop import (SCREEN_HEIGHT, Compositor, Desktop, TrayHost, UserWindow, WindowManager, XServer,
                      show_desktop_picture, show_solid_desktop)
-from pet_program import PetProgram, write_data_file
+from pet_program import PetProgram, today, write_data_file
 from polling import holds_for, wait_until
 from window_events import WindowEvents
 
@@ -24,10 +23,6 @@ MENU_MIN_SIDE = 50      # pets, items and hearts are squares; menus are not
 DAILY_BONUS = "[Daily Bonus!] +100 XP, +50 Coins!"
 SETTLE_SECONDS = 0.5
 TIMEOUT = 10.0
-
-
-def today():
-    return datetime.date.today().isoformat()
 
 
 def progression_record(**members):

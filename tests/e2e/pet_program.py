@@ -2,9 +2,11 @@
 a given display, its output collected line by line as it comes, its two
 JSON files read from the data folder."""
 
+import datetime
 import json
 import subprocess
 import threading
+import time
 from pathlib import Path
 
 from desktop import end_process, start_process
@@ -16,6 +18,31 @@ from polling import wait_until
 SESSION_VARIABLES = ("PIPPALOO_RESOURCES", "PIPPALOO_DEBUG", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY",
                      "DBUS_SESSION_BUS_ADDRESS", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
                      "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "XDG_CONFIG_HOME")
+
+
+# Every program under test chooses alike, so a scenario meets the same life
+# of its pets each run; a scenario may ask for another seed.
+RANDOM_SEED = "20261231"
+
+
+def midday_zone():
+    """A POSIX time zone in which it is about noon now. Pets grow sleepy at
+    night: in this zone every scenario runs in the pets' daytime, whenever
+    the suite runs, and the date the program calls today is the date
+    today() gives."""
+    utc_hour = time.gmtime().tm_hour
+    # POSIX offsets count hours west of Greenwich: local time = UTC - offset.
+    return f"PIPPALOO{utc_hour - 12:+d}"
+
+
+TEST_ZONE = midday_zone()
+
+
+def today():
+    """Today's date in the programs' time zone."""
+    offset_hours = int(TEST_ZONE[len("PIPPALOO"):])
+    local = datetime.datetime.now(datetime.timezone.utc) - datetime.timedelta(hours=offset_hours)
+    return local.date().isoformat()
 
 
 class OutputLog:
@@ -51,7 +78,8 @@ class PetProgram:
             env.pop(name, None)
         runtime = self.home / "runtime"
         runtime.mkdir(mode=0o700, exist_ok=True)
-        env.update(HOME=str(self.home), XDG_RUNTIME_DIR=str(runtime), QT_QPA_PLATFORM="xcb")
+        env.update(HOME=str(self.home), XDG_RUNTIME_DIR=str(runtime), QT_QPA_PLATFORM="xcb",
+                   PIPPALOO_RANDOM_SEED=RANDOM_SEED, TZ=TEST_ZONE)
         env.update(extra_env or {})
         self.process = start_process(
             [str(binary), *args], cwd=str(cwd or self.home), env=env, stdin=subprocess.DEVNULL,

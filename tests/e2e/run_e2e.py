@@ -37,6 +37,11 @@ def stop_on_signal(signum, _frame):
     os._exit(128 + signum)
 
 
+def scenario_id(test):
+    """The scenario a result belongs to; a subtest's result names its parent."""
+    return getattr(test, "test_case", test).id()
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description="Whole-program checks of pippaloo on Xvfb.")
     parser.add_argument("binary", help="the pippaloo program to check")
@@ -62,8 +67,13 @@ def main(argv):
         loader.testNamePatterns = [f"*{pattern}*" for pattern in arguments.patterns]
     suite = loader.loadTestsFromNames(SCENARIO_MODULES)
     result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)
-    failed = len(result.failures) + len(result.errors) + len(result.unexpectedSuccesses)
-    passed = result.testsRun - failed - len(result.skipped)
+    # A scenario with failing subtests is one failed scenario, however many
+    # of its subtests failed: count scenarios, not failure reports.
+    failed_ids = {scenario_id(test) for test, _ in result.failures + result.errors}
+    failed_ids |= {scenario_id(test) for test in result.unexpectedSuccesses}
+    skipped_ids = {scenario_id(test) for test, _ in result.skipped} - failed_ids
+    failed = len(failed_ids)
+    passed = result.testsRun - failed - len(skipped_ids)
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 and result.testsRun > 0 else 1
 

@@ -114,8 +114,10 @@ class UnderOpenbox(DesktopScenario):
         self.assertEqual(self.desktop.focused_window(), user_window)
         self.wait(lambda: self.window_at(self.at(pet.id, body)) == pet.id, "the pet's body above the raised window")
 
+        # Clicked where the pet takes the pointer at that moment: the point
+        # found on its picture a while ago may be clear in the pose it shows now.
         mark = self.events.mark()
-        self.desktop.click(*self.at(pet.id, body))
+        self.click_on(self.window(pet.id))
         self.wait_for_new_window(HEART_SIZE, since=mark, what="the heart of a pat")
         self.assertEqual(self.desktop.focused_window(), user_window, "the pat took the keyboard")
 

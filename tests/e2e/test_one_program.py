@@ -35,8 +35,10 @@ class OneProgram(PetScenario):
             for pet in (pet_a, pet_b):
                 self.click_on(self.wait_resting(pet.id))
                 pats += 1
+                self.wait_progression(f"pat {pats}", xp=15 * pats, coins=20 * pats)
+            # Each pat was made before the file showed it: from here on, a
+            # pet's next pat is certainly past its cooldown.
             time.sleep(PAT_COOLDOWN)
-        self.wait_progression("every pat of both pets", xp=15 * pats, coins=20 * pats)
 
     def test_sigterm_saves_and_ends_with_status_0(self):
         program = self.launch()

@@ -12,6 +12,7 @@ public:
     double now_seconds() const override { return 1'800'000'000.0; }
     int local_hour() const override { return 14; }
     QDate local_date() const override { return QDate(2026, 12, 15); }
+    qint64 steady_ms() const override { return 0; }
 };
 
 class TemporaryFolders final : public Folders {

@@ -4,6 +4,7 @@
 
 #include "platform/seams.h"
 
+#include <cmath>
 #include <deque>
 #include <stdexcept>
 
@@ -15,6 +16,8 @@ public:
     double now_seconds() const override { return now; }
     int local_hour() const override { return hour; }
     QDate local_date() const override { return date; }
+    // One clock in a test: moving `now` moves the steady clock with it.
+    qint64 steady_ms() const override { return std::llround(now * 1000); }
 
     double now = 1'000'000.0;
     int hour = 14; // afternoon: no time-of-day rule applies

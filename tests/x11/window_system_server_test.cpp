@@ -5,7 +5,9 @@
 // exposure reach Qt's window.
 #include "platform/window_system.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QRegion>
@@ -112,20 +114,25 @@ bool wait_until(const std::function<bool()> &done)
     return true;
 }
 
-// The window system's requests go on another connection than the test's
-// (its own, or Qt's, which Qt flushes when its event loop runs): the server
-// has them all a moment later, and the events they bring are handled.
-void let_a_moment_pass()
+// Until the server holds that shape for the window, or out of patience;
+// gives what it holds then. A changed shape is waited for, not a moment.
+QRegion shape_once_it_is(TestDisplay &display, xcb_window_t window, xcb_shape_kind_t kind, const QRegion &expected)
 {
-    QElapsedTimer moment;
-    moment.start();
-    wait_until([&] { return moment.elapsed() >= 200; });
+    QRegion held;
+    wait_until([&] { return (held = display.shape(window, kind)) == expected; });
+    return held;
 }
 
-QRegion shape_after_a_moment(TestDisplay &display, xcb_window_t window, xcb_shape_kind_t kind)
+// Until the server has taken every request Qt and the window system sent so
+// far and Qt has handled the events they brought: Qt's own connection makes
+// a round trip, and the window system sends each batch of shapes on one
+// connection in order, so once a test has seen the last shape of a batch
+// arrive, the earlier ones of that batch are there too.
+void settle()
 {
-    let_a_moment_pass();
-    return display.shape(window, kind);
+    QCoreApplication::processEvents();
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
 }
 
 // A small floating window as the pets have: frameless, translucent, unmanaged.
@@ -150,27 +157,32 @@ TEST(WindowSystemShapes, TheOutlineMovesBetweenTheBoundingAndTheInputShapeWithTh
     const auto id = xcb_window_t(window->winId());
     system.set_shape(*window, OUTLINE);
 
-    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_BOUNDING), OUTLINE)
+    EXPECT_EQ(shape_once_it_is(display, id, XCB_SHAPE_SK_BOUNDING, OUTLINE), OUTLINE)
         << "no compositor: the outline shows";
-    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_INPUT), QRegion(window->rect()))
+    settle();
+    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_INPUT), QRegion(window->rect()))
         << "the bounding shape clips clicks by itself";
 
+    // The window system gives the bounding shape back to the whole window
+    // before it sends the outline as the input shape.
     display.start_compositor();
     ASSERT_TRUE(wait_until([&] { return system.compositing(); })) << "the compositor's arrival is seen";
-    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_BOUNDING), QRegion(window->rect()))
-        << "a compositor draws it all";
-    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_INPUT), OUTLINE)
+    EXPECT_EQ(shape_once_it_is(display, id, XCB_SHAPE_SK_INPUT, OUTLINE), OUTLINE)
         << "clicks still pass the clear pixels";
+    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_BOUNDING), QRegion(window->rect())) << "a compositor draws it all";
 
     const QRegion next = QRegion(0, 0, 6, 6);
     system.set_shape(*window, next);
-    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_INPUT), next);
-    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_BOUNDING), QRegion(window->rect()));
+    EXPECT_EQ(shape_once_it_is(display, id, XCB_SHAPE_SK_INPUT, next), next);
+    settle();
+    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_BOUNDING), QRegion(window->rect()));
 
+    // Back without one: the input shape goes back to the whole window before
+    // the outline becomes the bounding shape again.
     display.stop_compositor();
     ASSERT_TRUE(wait_until([&] { return !system.compositing(); })) << "the compositor's end is seen";
-    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_BOUNDING), next);
-    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_INPUT), QRegion(window->rect()));
+    EXPECT_EQ(shape_once_it_is(display, id, XCB_SHAPE_SK_BOUNDING, next), next);
+    EXPECT_EQ(display.shape(id, XCB_SHAPE_SK_INPUT), QRegion(window->rect()));
 }
 
 TEST(WindowSystemShapes, AnEmptyShapeLeavesNothingAndAWindowThatTakesNoClicksKeepsTakingNone)
@@ -179,20 +191,28 @@ TEST(WindowSystemShapes, AnEmptyShapeLeavesNothingAndAWindowThatTakesNoClicksKee
     platform::WindowSystem &system = platform::window_system();
     const auto empty = floating_window();
     system.set_shape(*empty, QRegion());
-    EXPECT_TRUE(shape_after_a_moment(display, xcb_window_t(empty->winId()), XCB_SHAPE_SK_BOUNDING).isEmpty());
+    EXPECT_TRUE(shape_once_it_is(display, xcb_window_t(empty->winId()), XCB_SHAPE_SK_BOUNDING, QRegion()).isEmpty());
 
+    // Qt keeps the input shape of a window that takes no clicks empty; every
+    // check of it follows a bounding shape the same change sent.
     const auto passing = floating_window(Qt::WindowTransparentForInput);
     const auto id = xcb_window_t(passing->winId());
     system.set_shape(*passing, OUTLINE);
-    EXPECT_TRUE(shape_after_a_moment(display, id, XCB_SHAPE_SK_INPUT).isEmpty());
+    EXPECT_EQ(shape_once_it_is(display, id, XCB_SHAPE_SK_BOUNDING, OUTLINE), OUTLINE);
+    settle();
+    EXPECT_TRUE(display.shape(id, XCB_SHAPE_SK_INPUT).isEmpty());
     display.start_compositor();
     ASSERT_TRUE(wait_until([&] { return system.compositing(); }));
     system.set_shape(*passing, OUTLINE);
-    EXPECT_TRUE(shape_after_a_moment(display, id, XCB_SHAPE_SK_INPUT).isEmpty()) << "composited";
+    EXPECT_EQ(shape_once_it_is(display, id, XCB_SHAPE_SK_BOUNDING, QRegion(passing->rect())),
+              QRegion(passing->rect()));
+    settle();
+    EXPECT_TRUE(display.shape(id, XCB_SHAPE_SK_INPUT).isEmpty()) << "composited";
     display.stop_compositor();
     ASSERT_TRUE(wait_until([&] { return !system.compositing(); }));
-    EXPECT_TRUE(shape_after_a_moment(display, id, XCB_SHAPE_SK_INPUT).isEmpty()) << "after the compositor ended";
-    EXPECT_EQ(shape_after_a_moment(display, id, XCB_SHAPE_SK_BOUNDING), OUTLINE);
+    EXPECT_EQ(shape_once_it_is(display, id, XCB_SHAPE_SK_BOUNDING, OUTLINE), OUTLINE);
+    settle();
+    EXPECT_TRUE(display.shape(id, XCB_SHAPE_SK_INPUT).isEmpty()) << "after the compositor ended";
 }
 
 // Counts the reports of exposure Qt hands a window: an expose event, or
@@ -222,21 +242,25 @@ TEST(WindowSystemShapes, WhatANewShapeUncoversIsLeftToTheNewPictureButOtherExpos
     system.set_shape(*pet, OUTLINE);
     ExposeCounter exposures;
     pet->windowHandle()->installEventFilter(&exposures);
-    let_a_moment_pass();
+    ASSERT_EQ(shape_once_it_is(display, xcb_window_t(pet->winId()), XCB_SHAPE_SK_BOUNDING, OUTLINE), OUTLINE);
+    settle();
     exposures.count = 0;
 
     // The next picture fills the whole window, as a pet's next frame is
-    // drawn after its shape.
+    // drawn after its shape. Once the server has both and Qt has read what
+    // they brought, no exposure came.
     system.set_shape(*pet, QRegion(pet->rect()));
     pet->update();
-    let_a_moment_pass();
+    ASSERT_EQ(shape_once_it_is(display, xcb_window_t(pet->winId()), XCB_SHAPE_SK_BOUNDING, QRegion(pet->rect())),
+              QRegion(pet->rect()));
+    settle();
     EXPECT_EQ(exposures.count, 0) << "the new picture covers what the new shape uncovered";
 
     // Once that picture went out, any other exposure is Qt's to paint: here
     // another program shapes the pet anew.
     system.set_shape(*pet, OUTLINE);
     pet->update();
-    let_a_moment_pass();
+    settle();
     display.set_bounding_shape(xcb_window_t(pet->winId()), pet->rect());
     EXPECT_TRUE(wait_until([&] { return exposures.count > 0; })) << "the pet hears of it";
 }
