@@ -106,10 +106,12 @@ const AnimationMap MAP_J{
     {"sleep", strip("Sleeping.png")},
 };
 
+// The still poses have a row of their own: a pose read from a cell of the
+// idle or eating row would flash by in that loop every fourth frame.
 const AnimationMap MAP_K{
     {"idle", cells(SheetAnimationSpec::pair(3, 4))},       {"run", cells(SheetAnimationSpec::pair(4, 4))},
     {"idle2", cells(SheetAnimationSpec::pair(2, 2))},      {"eating", cells(SheetAnimationSpec::pair(2, 4))},
-    {"sleep", cells(SheetAnimationSpec::triple(3, 1, 1))}, {"pickup", cells(SheetAnimationSpec::triple(2, 2, 1))},
+    {"sleep", cells(SheetAnimationSpec::triple(1, 0, 1))}, {"pickup", cells(SheetAnimationSpec::triple(1, 1, 1))},
 };
 
 const AnimationMap MAP_L{

@@ -60,7 +60,7 @@ TEST(CatalogueTest, MapsHoldTheirAnimations)
     EXPECT_EQ(cow.keys(), QStringList({"idle", "run", "idle2", "eating", "sleep", "pickup"}));
     const SheetAnimationSpec sleep = *cow.find("sleep")->cells;
     EXPECT_EQ(sleep.form, SheetAnimationSpec::Form::Triple);
-    EXPECT_EQ(std::tie(sleep.row, sleep.start_column, sleep.frame_count), std::make_tuple(3, 1, 1));
+    EXPECT_EQ(std::tie(sleep.row, sleep.start_column, sleep.frame_count), std::make_tuple(1, 0, 1));
 
     const SheetAnimationSpec bird_idle = *find_cat_type("crow")->animations.find("idle")->cells;
     EXPECT_EQ(std::tie(bird_idle.row, bird_idle.frame_count), std::make_tuple(2, 4));

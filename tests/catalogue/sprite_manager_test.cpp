@@ -82,17 +82,27 @@ TEST_F(SpriteManagerTest, StripsAreCutIntoWhole32PixelFrames)
     EXPECT_EQ(sprites.current_animation, "idle");
 }
 
-TEST_F(SpriteManagerTest, CowSheetCellsOverlapAsTheMapSays)
+TEST_F(SpriteManagerTest, CowPosesComeFromCellsNoLoopReads)
 {
+    // Every cell of this sheet has a colour of its own, so a pose that shares
+    // a cell with the idle or eating loop shows up as a shared colour.
     write("sprites/Cow/Cows/cows_spritesheet_brown.png", cells_picture(128, 160, 32));
     SpriteManager sprites(*find_cat_type("brown_cow"), 96);
 
-    const auto &sleep = sprites.loaded_animations.at("sleep");
-    ASSERT_EQ(sleep.frame_count, 1);
-    EXPECT_EQ(frame_colour(sleep, 0), cell_colour(1, 3));
-    const auto &pickup = sprites.loaded_animations.at("pickup");
-    ASSERT_EQ(pickup.frame_count, 1);
-    EXPECT_EQ(frame_colour(pickup, 0), cell_colour(2, 2));
+    const auto &idle = sprites.loaded_animations.at("idle");
+    const auto &eating = sprites.loaded_animations.at("eating");
+    ASSERT_EQ(idle.frame_count, 4);
+    ASSERT_EQ(eating.frame_count, 4);
+    for (const char *pose : {"sleep", "pickup"}) {
+        const auto &record = sprites.loaded_animations.at(pose);
+        ASSERT_EQ(record.frame_count, 1) << pose;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NE(frame_colour(record, 0), frame_colour(idle, i)) << pose << " is idle frame " << i;
+            EXPECT_NE(frame_colour(record, 0), frame_colour(eating, i)) << pose << " is eating frame " << i;
+        }
+    }
+    EXPECT_NE(frame_colour(sprites.loaded_animations.at("sleep"), 0),
+              frame_colour(sprites.loaded_animations.at("pickup"), 0));
     EXPECT_EQ(sprites.loaded_animations.at("idle2").frame_count, 2);
     EXPECT_EQ(sprites.loaded_animations.at("run").frame_count, 4);
 }

@@ -1,8 +1,10 @@
 // The sprites tree the build draws beside the program: every picture the
 // catalogue, the item menu, the heart and the tray name is there, decodes, and
-// is big enough for the way it is cut, with something drawn in every frame.
+// is big enough for the way it is cut, with something drawn in every frame,
+// and no animation shows a still pose of another in its loop.
 #include "catalogue/cat_types.h"
 #include "catalogue/config.h"
+#include "catalogue/sprite_manager.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -17,6 +19,9 @@ constexpr int HEART_MIN_FRAMES = 4;
 const QString TOYS_FOLDER = QStringLiteral("sprites/Cat/CatMegaBundle/Mochi/CatItems/CatToys");
 const QString BEDS_FOLDER = QStringLiteral("sprites/Cat/CatMegaBundle/Mochi/CatItems/Beds");
 const QString HEART_SHEET = QStringLiteral("sprites/Particles/Heart.png");
+// The still poses: lying down and being held up. A loop of any other
+// animation that holds one of their pictures flashes it by every cycle.
+const QStringList STILL_POSES = {QStringLiteral("sleep"), QStringLiteral("laydown"), QStringLiteral("pickup")};
 const QString TRAY_PICTURE =
     QStringLiteral("sprites/Cat/CatMegaBundle/Mochi/Sprites/Classical/Individual/Idle.png");
 
@@ -112,6 +117,31 @@ TEST_F(SpritesTreeTest, EverySheetHoldsTheCellsItsMapNames)
         for (const auto &[animation, source] : entry.animations) {
             ASSERT_TRUE(source.cells.has_value()) << qPrintable(animation);
             EXPECT_TRUE(names_cells_inside(sheet, entry.frame_size, *source.cells)) << qPrintable(animation);
+        }
+    }
+}
+
+TEST_F(SpritesTreeTest, NoLoopShowsAStillPose)
+{
+    // Compared as the program cuts them, so a map whose cells overlap is
+    // caught as surely as a pose drawn twice.
+    for (const PetTypeEntry &entry : CAT_TYPES) {
+        SCOPED_TRACE(entry.key.toStdString());
+        const SpriteManager sprites(entry);
+        ASSERT_EQ(sprites.loaded_animations.size(), std::size_t(entry.animations.size())) << "every picture loads";
+        for (const QString &pose : STILL_POSES) {
+            const auto pose_record = sprites.loaded_animations.find(pose);
+            if (pose_record == sprites.loaded_animations.end())
+                continue;
+            for (const auto &[animation, record] : sprites.loaded_animations) {
+                if (STILL_POSES.contains(animation))
+                    continue;
+                for (std::size_t i = 0; i < record.frames.size(); ++i)
+                    for (std::size_t j = 0; j < pose_record->second.frames.size(); ++j)
+                        EXPECT_NE(record.frames[i].toImage(), pose_record->second.frames[j].toImage())
+                            << qPrintable(animation) << " frame " << i << " is " << qPrintable(pose) << " frame "
+                            << j;
+            }
         }
     }
 }
