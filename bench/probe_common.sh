@@ -10,16 +10,20 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
-# PROBE_WINDOW_MANAGER=openbox measures on a desktop with a window manager,
-# as people run: Qt then asks it for a window's frame after every move.
-if [ -n "${PROBE_WINDOW_MANAGER:-}" ]; then
-    DISPLAY="$display" "$PROBE_WINDOW_MANAGER" >/dev/null 2>&1 &
-    xvfb="$xvfb $!"
+# One shared Xvfb, unless the probe gives each program a server of its own
+# (PROBE_OWN_SERVERS=1, bench/probe_servers.sh).
+if [ -z "${PROBE_OWN_SERVERS:-}" ]; then
+    display=":$((90 + RANDOM % 100))"
+    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
     sleep 1
+    # PROBE_WINDOW_MANAGER=openbox measures on a desktop with a window manager,
+    # as people run: Qt then asks it for a window's frame after every move.
+    if [ -n "${PROBE_WINDOW_MANAGER:-}" ]; then
+        DISPLAY="$display" "$PROBE_WINDOW_MANAGER" >/dev/null 2>&1 &
+        xvfb="$xvfb $!"
+        sleep 1
+    fi
 fi
 
 # A mix of every kind of animal, unlocked, as a person who played a while has.

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Whole-process probe that counts the X server too: every program gets an
+# Xvfb of its own, all run at the same time, and each line is that
+# program's CPU, its server's CPU, their total (CPU seconds a minute) and the
+# program's peak memory. Compared: Pippaloo with one Mochi and with seven
+# and fifty mixed pets, the toolkit-free floor with as many windows
+# (bench/xcb_floor.cpp: server-side frames, half of them walking unless
+# PROBE_WALKING says otherwise), and, where Debian's packages are installed,
+# other desktop pets as references: seven xpenguins and one oneko.
+#
+# Usage: bench/probe_servers.sh [SECONDS=40] [ROUNDS=2] [BUILD_DIR=build] [COUNTS="1 7 50"]
+set -euo pipefail
+seconds="${1:-40}"
+rounds="${2:-2}"
+build="${3:-build}"
+counts="${4:-1 7 50}"
+walking="${PROBE_WALKING:-0.5}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+for needed in "$build/pippaloo" "$build/xcb_floor"; do
+    [ -x "$needed" ] || { echo "no $needed; build with -DPIPPALOO_BENCH=ON first" >&2; exit 1; }
+done
+
+PROBE_OWN_SERVERS=1
+source "$here/probe_common.sh"
+
+servers=()
+server_of=()
+stop_servers() {
+    kill "${servers[@]}" 2>/dev/null || true
+    wait "${servers[@]}" 2>/dev/null || true
+    servers=()
+    server_of=()
+}
+trap 'stop_servers; cleanup' EXIT
+
+# Starts an Xvfb of its own for the next program and sets DISPLAY to it.
+next_server() {
+    local number=$((200 + ${#servers[@]} + RANDOM % 500))
+    Xvfb ":$number" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    servers+=($!)
+    export DISPLAY=":$number"
+    local i
+    for ((i = 0; i < 50; i++)); do xdpyinfo >/dev/null 2>&1 && return; sleep 0.1; done
+    echo "Xvfb $DISPLAY did not start" >&2
+    exit 1
+}
+
+# Starts a program on a server of its own; its server is counted with it.
+on_own_server() {
+    next_server
+    start "$@"
+    server_of+=("${servers[-1]}")
+}
+
+labels=()
+queue() {
+    labels+=("$1")
+    shift
+    on_own_server "$@"
+}
+
+for ((round = 1; round <= rounds; round++)); do
+    seed=$round
+    labels=()
+    for count in $counts; do
+        home="$scratch/home-$count-$round"
+        write_home "$home"
+        if [ "$count" = 1 ]; then
+            queue "1 Mochi" env HOME="$home" XDG_RUNTIME_DIR="$home" "$build/pippaloo" --pet mochi
+            queue "1 floor, standing" "$build/xcb_floor" 1 0
+        else
+            mapfile -t arguments < <(pet_arguments "$count")
+            queue "$count mixed pets" env HOME="$home" XDG_RUNTIME_DIR="$home" "$build/pippaloo" "${arguments[@]}"
+            queue "$count floor, $walking walking" "$build/xcb_floor" "$count" "$walking"
+        fi
+    done
+    command -v xpenguins >/dev/null && queue "xpenguins -n 7" xpenguins -n 7
+    command -v oneko >/dev/null && queue "oneko" oneko
+
+    # The servers are measured over the same seconds as their programs.
+    programs=("${running[@]}")
+    sleep "${settle:-5}"
+    before=() server_before=()
+    for i in "${!programs[@]}"; do
+        before[i]=$(cpu_ns "${programs[i]}")
+        server_before[i]=$(cpu_ns "${server_of[i]}")
+    done
+    sleep "$seconds"
+    echo "round $round ($seconds s): program / X server / total CPU s a minute, program peak MB"
+    for i in "${!programs[@]}"; do
+        after=$(cpu_ns "${programs[i]}")
+        server_after=$(cpu_ns "${server_of[i]}")
+        peak_kb=$(awk '/VmHWM/ {print $2}' "/proc/${programs[i]}/status")
+        awk -v label="${labels[i]}" -v b="${before[i]}" -v a="$after" -v sb="${server_before[i]}" \
+            -v sa="$server_after" -v s="$seconds" -v kb="$peak_kb" 'BEGIN {
+                p = (a - b) / 1e9 * 60 / s; x = (sa - sb) / 1e9 * 60 / s
+                printf "  %-28s %6.2f %6.2f %6.2f %6.1f\n", label, p, x, p + x, kb / 1024 }'
+    done
+    kill "${running[@]}" 2>/dev/null || true
+    wait "${running[@]}" 2>/dev/null || true
+    running=()
+    stop_servers
+done
