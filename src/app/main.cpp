@@ -9,6 +9,7 @@
 #include "platform/output.h"
 #include "platform/qt_version.h"
 #include "platform/termination_signals.h"
+#include "platform/window_lister_platform.h"
 #include "ui/start_at_login.h"
 #include "ui/system_tray.h"
 
@@ -154,6 +155,7 @@ int main(int argc, char **argv)
     platform::quit_on_termination_signals();
     follow_screen_changes(app);
     start_at_login::refresh();
+    platform::report_window_source(config::DEBUG_MODE);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, save_everything);
 
     auto first_pet = std::make_unique<Pippaloo>(*pets.front());

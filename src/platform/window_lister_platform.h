@@ -7,6 +7,11 @@
 namespace platform {
 WindowLister &system_window_lister();
 
+// Says which source lists the windows and why, when asked in detail (the
+// debug switch); without, only where the desktop shares no list, so the user
+// knows why the pets stay on the ground. Call it once the application runs.
+void report_window_source(bool in_detail);
+
 // The answer where other programs' windows cannot be listed: the pets see
 // only the ground.
 WindowLister &no_window_lister();

@@ -1,6 +1,7 @@
 // On Windows the pets see the other programs' top-level windows. The reading
 // lives in the Qt-free list of visible windows; this file only hands its
 // answers to the program in the seam's terms.
+#include "output.h"
 #include "visible_windows_win32.h"
 #include "window_lister_platform.h"
 
@@ -37,6 +38,12 @@ WindowLister &system_window_lister()
 {
     static Win32WindowLister lister;
     return lister;
+}
+
+void report_window_source(bool in_detail)
+{
+    if (in_detail)
+        print_line(QStringLiteral("Window list: Windows' own list of top-level windows"));
 }
 
 } // namespace platform

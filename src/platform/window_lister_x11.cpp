@@ -1,21 +1,49 @@
-// On Linux the pets see other programs' windows when the program runs on
-// X11, XWayland included. Under Wayland itself, or offscreen, no list can be
-// read and they see only the ground.
+// On Linux the pets see other programs' windows through the desktop's own
+// list where it shares one (sway, Hyprland), else through the X server when
+// the program runs on X11, XWayland included. Where neither can be read
+// (offscreen, or a Wayland desktop that shares no list) they see only the
+// ground.
 #include "native_pixels.h"
+#include "output.h"
+#include "wayland/hyprland_window_lister.h"
+#include "wayland/sway_window_lister.h"
+#include "wayland/window_source_choice.h"
 #include "window_lister_platform.h"
 #include "x11_window_lister.h"
 #include "xcb_connection.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <memory>
+#include <optional>
 
 namespace platform {
 namespace {
 
-WindowLister &x11_window_lister()
+std::uint32_t own_pid()
 {
-    static X11WindowLister lister(open_xcb_connection, std::uint32_t(QCoreApplication::applicationPid()));
-    return lister;
+    return std::uint32_t(QCoreApplication::applicationPid());
+}
+
+const WindowLister &lister_for(wayland::WindowSource source, const wayland::Session &session)
+{
+    static std::unique_ptr<WindowLister> lister;
+    switch (source) {
+    case wayland::WindowSource::Sway:
+        lister = std::make_unique<wayland::SwayWindowLister>(session.sway_socket, own_pid());
+        return *lister;
+    case wayland::WindowSource::Hyprland:
+        lister = std::make_unique<wayland::HyprlandWindowLister>(
+            wayland::hyprland_socket_folder(qEnvironmentVariable("XDG_RUNTIME_DIR"), session.hyprland_signature),
+            own_pid());
+        return *lister;
+    case wayland::WindowSource::X11:
+        lister = std::make_unique<X11WindowLister>(open_xcb_connection, own_pid());
+        return *lister;
+    case wayland::WindowSource::None:
+        break;
+    }
+    return no_window_lister();
 }
 
 // Qt names its platform only once the application object has started it;
@@ -26,13 +54,22 @@ public:
     std::vector<RawWindow> list_windows() const override
     {
         std::vector<RawWindow> windows = chosen().list_windows();
-        // The server speaks in device pixels; a scaled desktop places its pets in its own.
+        // The X server and the compositors speak in device pixels (XWayland's
+        // agree with the compositor's at scale 1); a scaled desktop places
+        // its pets in its own.
         const std::vector<ScaledScreen> screens = scaled_screens();
         for (RawWindow &window : windows)
             window.rect = from_device_pixels(window.rect, screens);
         return windows;
     }
     std::uint64_t change_count() const override { return chosen().change_count(); }
+
+    // The choice, once Qt has named its platform.
+    const std::optional<wayland::WindowSourceChoice> &choice() const
+    {
+        chosen();
+        return choice_;
+    }
 
 private:
     const WindowLister &chosen() const
@@ -42,19 +79,39 @@ private:
         const QString qt_platform = QGuiApplication::platformName();
         if (qt_platform.isEmpty())
             return no_window_lister();
-        chosen_ = qt_platform == QLatin1String("xcb") ? &x11_window_lister() : &no_window_lister();
+        const wayland::Session session = wayland::session_from_environment(qt_platform);
+        choice_ = wayland::choose_window_source(session);
+        chosen_ = &lister_for(choice_->source, session);
         return *chosen_;
     }
 
     mutable const WindowLister *chosen_ = nullptr;
+    mutable std::optional<wayland::WindowSourceChoice> choice_;
 };
+
+ChosenAtFirstUse &chosen_at_first_use()
+{
+    static ChosenAtFirstUse lister;
+    return lister;
+}
 
 } // namespace
 
 WindowLister &system_window_lister()
 {
-    static ChosenAtFirstUse lister;
-    return lister;
+    return chosen_at_first_use();
+}
+
+void report_window_source(bool in_detail)
+{
+    const std::optional<wayland::WindowSourceChoice> &choice = chosen_at_first_use().choice();
+    if (!choice)
+        return;
+    if (in_detail)
+        print_line(
+            QStringLiteral("Window list: %1 (%2)").arg(wayland::source_name(choice->source), choice->reason));
+    else if (choice->tell_user)
+        print_line(choice->reason);
 }
 
 } // namespace platform

@@ -1,0 +1,42 @@
+#include "sway_window_lister.h"
+
+#include "i3_ipc_frame.h"
+#include "local_socket_request.h"
+#include "sway_tree.h"
+
+#include <utility>
+
+namespace platform::wayland {
+namespace {
+
+// sway writes a tree of a few dozen windows in about a millisecond; this
+// bounds the wait of the GUI thread on one that hangs.
+constexpr int REPLY_TIMEOUT_MS = 250;
+
+bool holds_a_frame(const QByteArray &received)
+{
+    QByteArray rest = received;
+    I3Frame frame;
+    return take_i3_frame(rest, frame) != FrameRead::Partial;
+}
+
+} // namespace
+
+SwayWindowLister::SwayWindowLister(QString socket_path, std::uint32_t own_pid)
+    : socket_path_(std::move(socket_path)), own_pid_(own_pid),
+      events_(socket_path_, i3_frame(i3_ipc::SUBSCRIBE, R"(["window","workspace","output"])"))
+{
+}
+
+std::vector<RawWindow> SwayWindowLister::list_windows() const
+{
+    events_.open_if_closed();
+    std::optional<QByteArray> reply =
+        request_reply(socket_path_, i3_frame(i3_ipc::GET_TREE), holds_a_frame, REPLY_TIMEOUT_MS);
+    I3Frame frame;
+    if (!reply || take_i3_frame(*reply, frame) != FrameRead::Complete || frame.type != i3_ipc::GET_TREE)
+        return {};
+    return sway_visible_windows(frame.payload, own_pid_).value_or(std::vector<RawWindow>());
+}
+
+} // namespace platform::wayland

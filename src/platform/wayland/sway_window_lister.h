@@ -1,0 +1,28 @@
+// The windows of sway (and other i3-compatible desktops) from its IPC socket:
+// the tree asked for at each listing, the window and workspace events counted
+// as changes. sway sends no event when a floating window is moved, so the
+// pets' scan at the usual interval still finds those moves.
+#pragma once
+
+#include "event_stream.h"
+#include "platform/seams.h"
+
+namespace platform::wayland {
+
+class SwayWindowLister final : public WindowLister {
+public:
+    SwayWindowLister(QString socket_path, std::uint32_t own_pid);
+
+    bool can_list_windows() const override { return true; }
+    // Nothing while sway cannot be reached or answers nonsense.
+    std::vector<RawWindow> list_windows() const override;
+    std::uint64_t change_count() const override { return events_.arrivals(); }
+
+private:
+    QString socket_path_;
+    std::uint32_t own_pid_;
+    // The seam lists from const code; the stream is the listing's bookkeeping.
+    mutable EventStream events_;
+};
+
+} // namespace platform::wayland

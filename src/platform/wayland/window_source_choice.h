@@ -1,0 +1,43 @@
+// Which source lists the user's windows, decided from the session the program
+// was started in: Wayland desktops keep their windows to themselves, and each
+// shares them in its own way, if at all.
+#pragma once
+
+#include <QString>
+
+namespace platform::wayland {
+
+enum class WindowSource {
+    Sway,     // the i3-compatible IPC socket
+    Hyprland, // the request and event sockets
+    X11,      // the X server's list (XWayland holds only the X programs' windows)
+    None,     // the ground only
+};
+
+// The variables of the environment the choice depends on, and the platform
+// Qt runs on.
+struct Session {
+    QString session_type;       // XDG_SESSION_TYPE
+    QString current_desktop;    // XDG_CURRENT_DESKTOP, colon-separated names
+    QString wayland_display;    // WAYLAND_DISPLAY
+    QString sway_socket;        // SWAYSOCK
+    QString hyprland_signature; // HYPRLAND_INSTANCE_SIGNATURE
+    QString qt_platform;        // "xcb" where Qt speaks X11
+};
+
+struct WindowSourceChoice {
+    WindowSource source = WindowSource::None;
+    QString reason;
+    // A Wayland desktop that lists no windows to anyone: the user is told once
+    // why the pets stay on the ground.
+    bool tell_user = false;
+};
+
+WindowSourceChoice choose_window_source(const Session &session);
+
+// This process's environment, with Qt's platform name.
+Session session_from_environment(const QString &qt_platform);
+
+QString source_name(WindowSource source);
+
+} // namespace platform::wayland
