@@ -1,8 +1,8 @@
 // What one scan of the desktop's windows costs on X11, and what asking for
 // changes costs on every tick, against the server DISPLAY names. Run it with
 // bench/x11_scan.sh, which opens 50 client windows under openbox first.
-#include "platform/x11_window_lister.h"
-#include "platform/xcb_connection.h"
+#include "platform/x11/listing_rules.h"
+#include "platform/x11/xcb_connection.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

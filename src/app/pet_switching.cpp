@@ -8,7 +8,7 @@
 #include "objects/desktop_item.h"
 #include "persistence/pet_stats.h"
 #include "persistence/progression.h"
-#include "platform/desktop_extent.h"
+#include "environment/desktop_extent.h"
 #include "platform/output.h"
 #include "ui/debug_overlay.h"
 

@@ -6,7 +6,7 @@
 
 #include "catalogue/config.h"
 #include "pet_host.h"
-#include "platform/desktop_extent.h"
+#include "environment/desktop_extent.h"
 #include "platform/seams.h"
 
 #include <algorithm>

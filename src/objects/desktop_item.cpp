@@ -6,7 +6,7 @@
 #include "catalogue/config.h"
 #include "catalogue/picture_shape.h"
 #include "floating_window.h"
-#include "platform/desktop_extent.h"
+#include "environment/desktop_extent.h"
 #include "platform/seams.h"
 
 #include <QImage>

@@ -5,7 +5,7 @@
 #include "catalogue/picture_shape.h"
 #include "persistence/pet_stats.h"
 #include "persistence/preferences.h"
-#include "platform/desktop_extent.h"
+#include "environment/desktop_extent.h"
 #include "platform/output.h"
 #include "platform/qt_version.h"
 #include "platform/seams.h"

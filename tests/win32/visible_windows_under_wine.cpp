@@ -2,7 +2,7 @@
 // X server: makes a few top-level windows of its own, asks the list, and
 // checks which of them it reports, where, with what title and in which
 // order. Prints what it saw; exits non-zero on any mismatch.
-#include "platform/visible_windows_win32.h"
+#include "platform/win32/visible_windows.h"
 
 #include <windows.h>
 

@@ -3,8 +3,8 @@
 // xlogo windows, minimized, sent to another workspace, moved, and windows of
 // this process that must never count.
 #include "platform/seams.h"
-#include "platform/x11_window_lister.h"
-#include "platform/xcb_connection.h"
+#include "platform/x11/listing_rules.h"
+#include "platform/x11/xcb_connection.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

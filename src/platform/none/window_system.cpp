@@ -1,7 +1,7 @@
 // Where the window system composites every window and the window flags keep
 // floating windows on top and out of the taskbar (Windows, macOS), there is
 // nothing more to ask of it.
-#include "window_system.h"
+#include "platform/window_system.h"
 
 namespace platform {
 namespace {

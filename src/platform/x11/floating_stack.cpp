@@ -1,4 +1,4 @@
-#include "floating_stack_x11.h"
+#include "platform/x11/floating_stack.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 // Windows: no FIFOs or devices live among the user's files, so Qt's view of
 // the path is enough to pass over anything but a regular file.
-#include "file_read.h"
+#include "platform/file_read.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // SIGTERM, SIGINT and SIGHUP on POSIX systems. A signal handler may do almost
 // nothing safely, so it only writes a byte into a pipe; the event loop reads
 // it and quits from the GUI thread.
-#include "termination_signals.h"
+#include "platform/termination_signals.h"
 
-#include "output.h"
+#include "platform/output.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

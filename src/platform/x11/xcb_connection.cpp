@@ -2,7 +2,7 @@
 // reading sends all its requests first and then collects the replies, so a
 // scan costs a few round trips however many windows are open. Errors are
 // expected here (a window closes while it is read) and are dropped quietly.
-#include "xcb_connection.h"
+#include "platform/x11/xcb_connection.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>

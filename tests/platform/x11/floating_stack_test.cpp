@@ -1,6 +1,6 @@
 // Where the pets, items and hearts belong in the X11 stacking order: above
 // the user's windows, below the program's own menus and dialogs, in layers.
-#include "platform/floating_stack_x11.h"
+#include "platform/x11/floating_stack.h"
 
 #include <gtest/gtest.h>
 

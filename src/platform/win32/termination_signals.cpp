@@ -1,6 +1,6 @@
 // On Windows the console's close, logoff and shutdown events, and Ctrl+C,
 // arrive on a thread of their own; the quit is posted to the GUI thread.
-#include "termination_signals.h"
+#include "platform/termination_signals.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

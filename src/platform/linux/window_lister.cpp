@@ -3,14 +3,14 @@
 // the program runs on X11, XWayland included. Where neither can be read
 // (offscreen, or a Wayland desktop that shares no list) they see only the
 // ground.
-#include "native_pixels.h"
-#include "output.h"
-#include "wayland/hyprland_window_lister.h"
-#include "wayland/sway_window_lister.h"
-#include "wayland/window_source_choice.h"
-#include "window_lister_platform.h"
-#include "x11_window_lister.h"
-#include "xcb_connection.h"
+#include "platform/native_pixels.h"
+#include "platform/output.h"
+#include "platform/wayland/hyprland_window_lister.h"
+#include "platform/wayland/sway_window_lister.h"
+#include "platform/wayland/window_source_choice.h"
+#include "platform/window_lister_platform.h"
+#include "platform/x11/listing_rules.h"
+#include "platform/x11/xcb_connection.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // Linux and the other Unix desktops read XDG autostart entries; macOS reads
 // the user's LaunchAgents. Both are one file of the user's own.
-#include "autostart_file.h"
-#include "autostart_platform.h"
+#include "platform/autostart_file.h"
+#include "platform/autostart_platform.h"
 
 #include <QCoreApplication>
 #include <QDir>

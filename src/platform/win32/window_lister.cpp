@@ -1,9 +1,9 @@
 // On Windows the pets see the other programs' top-level windows. The reading
 // lives in the Qt-free list of visible windows; this file only hands its
 // answers to the program in the seam's terms.
-#include "output.h"
-#include "visible_windows_win32.h"
-#include "window_lister_platform.h"
+#include "platform/output.h"
+#include "platform/win32/visible_windows.h"
+#include "platform/window_lister_platform.h"
 
 #include <QPoint>
 #include <QSize>

@@ -1,7 +1,7 @@
 // Reads the visible top-level windows with EnumWindows and DWM. Which of
 // them count as places to stand is decided by the screen scan, the same on
 // every platform; this file only leaves out what nobody can see.
-#include "visible_windows_win32.h"
+#include "platform/win32/visible_windows.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Where the platform offers no list of other programs' windows (macOS as
 // built here), the pets see only the ground.
-#include "output.h"
-#include "window_lister_platform.h"
+#include "platform/output.h"
+#include "platform/window_lister_platform.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 // and opened again after it was lost.
 #pragma once
 
-#include "seams.h"
-#include "x11_connection.h"
+#include "platform/seams.h"
+#include "platform/x11/connection.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 // POSIX: the kind of file is checked before it is opened and again on the
 // open descriptor, so a FIFO swapped in between cannot block the read.
-#include "file_read.h"
+#include "platform/file_read.h"
 
 #include <QFile>
 #include <algorithm>

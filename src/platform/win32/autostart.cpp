@@ -1,7 +1,7 @@
 // Windows starts, at each login, the commands of the user's own Run key:
 // HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run.
-#include "autostart_formats.h"
-#include "autostart_platform.h"
+#include "platform/autostart_formats.h"
+#include "platform/autostart_platform.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "x11_window_lister.h"
+#include "platform/x11/listing_rules.h"
 
 #include <algorithm>
 #include <unordered_map>

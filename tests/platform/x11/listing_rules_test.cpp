@@ -1,6 +1,6 @@
 // The X11 lister's rules against a scripted server: which windows count,
 // the rectangle a person sees, the order, and which events are changes.
-#include "platform/x11_window_lister.h"
+#include "platform/x11/listing_rules.h"
 
 #include <gtest/gtest.h>
 

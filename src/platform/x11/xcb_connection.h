@@ -3,7 +3,7 @@
 // root window for changes. Built on Linux only.
 #pragma once
 
-#include "x11_connection.h"
+#include "platform/x11/connection.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "desktop_extent.h"
+#include "environment/desktop_extent.h"
 
-#include "seams.h"
+#include "platform/seams.h"
 
 #include <algorithm>
 

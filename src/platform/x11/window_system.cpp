@@ -8,9 +8,9 @@
 // anyway, need not be acted on.
 // Under another Qt platform (offscreen, Wayland) it answers as a composited
 // desktop that needs nothing more.
-#include "floating_stack_x11.h"
-#include "qt_version.h"
-#include "window_system.h"
+#include "platform/x11/floating_stack.h"
+#include "platform/qt_version.h"
+#include "platform/window_system.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
