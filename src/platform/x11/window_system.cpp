@@ -8,9 +8,9 @@
 // anyway, need not be acted on.
 // Under another Qt platform (offscreen, Wayland) it answers as a composited
 // desktop that needs nothing more.
-#include "platform/x11/floating_stack.h"
-#include "platform/qt_version.h"
 #include "platform/window_system.h"
+#include "platform/qt_version.h"
+#include "platform/x11/floating_stack.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
@@ -159,9 +159,8 @@ std::unique_ptr<X11Session> X11Session::open()
 }
 
 X11Session::X11Session(xcb_connection_t *connection, xcb_screen_t *screen, uint8_t xfixes_events, bool shapes)
-    : connection_(connection), shape_connection_(qt_connection_or(connection)),
-      root_(screen->root), xfixes_events_(xfixes_events), shapes_(shapes),
-      frame_extents_(intern(connection, "_NET_FRAME_EXTENTS"))
+    : connection_(connection), shape_connection_(qt_connection_or(connection)), root_(screen->root),
+      xfixes_events_(xfixes_events), shapes_(shapes), frame_extents_(intern(connection, "_NET_FRAME_EXTENTS"))
 {
     if (shapes_ride_with_qt())
         qApp->installNativeEventFilter(this);
