@@ -270,11 +270,11 @@ void Pippaloo::show_settings()
 
 void Pippaloo::show_pet_info()
 {
-    print_line("show_pet_info called");
+    config::debug_line("show_pet_info called");
     try {
         info_window_ = std::make_unique<PetInfoWindow>(*this);
         info_window_->show();
-        print_line("Pet info window created and shown");
+        config::debug_line("Pet info window created and shown");
     } catch (const std::exception &error) {
         print_line(QString("Error showing pet info: ") + error.what());
         std::fprintf(stderr, "%s\n", error.what());

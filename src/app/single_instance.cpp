@@ -4,6 +4,7 @@
 #include "platform/output.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
@@ -38,14 +39,32 @@ QString safe_for_a_file_name(QString text)
     return text.replace(QRegularExpression("[^A-Za-z0-9._-]"), QStringLiteral("_"));
 }
 
+// The user's runtime folder, or empty where there is none to write in. A
+// session started for one user that runs its programs as another (a
+// compositor that refuses to run as root, say) leaves the first user's
+// folder in the environment, where the second may make no file.
+QString runtime_folder()
+{
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty())
+        return {};
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable() ? info.absoluteFilePath() : QString();
+}
+
+QString lock_problem(QLockFile::LockError error)
+{
+    return error == QLockFile::PermissionError ? QStringLiteral("no permission") : QStringLiteral("unknown error");
+}
+
 } // namespace
 
 QString SingleInstance::default_socket_path()
 {
     // The runtime folder belongs to the user alone; elsewhere the user's name
     // keeps two users of one machine apart.
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
+    const QString runtime = runtime_folder();
+    if (!runtime.isEmpty())
         return QDir(runtime).filePath("pippaloo-" + safe_for_a_file_name(display_name()));
     return QDir(QDir::tempPath())
         .filePath("pippaloo-" + safe_for_a_file_name(user_name()) + "-" + safe_for_a_file_name(display_name()));
@@ -62,8 +81,14 @@ bool SingleInstance::hand_over(const QStringList &pet_types)
 {
     // Two launches at the same moment take turns here; a lock whose owner
     // died is taken over by QLockFile.
-    if (!starting_.tryLock(STARTING_MS))
-        platform::print_line("Could not wait for another Pippaloo that is starting; starting anyway");
+    if (!starting_.tryLock(STARTING_MS)) {
+        // Only a lock that is there and alive means another start.
+        if (starting_.error() == QLockFile::LockFailedError)
+            platform::print_line("Could not wait for another Pippaloo that is starting; starting anyway");
+        else
+            platform::print_line("Could not make the lock file " + socket_path_ + ".lock (" +
+                                 lock_problem(starting_.error()) + "); starting anyway");
+    }
 
     QLocalSocket running;
     running.connectToServer(socket_path_);

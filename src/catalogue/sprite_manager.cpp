@@ -3,9 +3,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <optional>
 #include <QPainter>
 #include <QTransform>
+#include <optional>
 
 namespace {
 
@@ -105,7 +105,8 @@ void SpriteManager::load_individual_animations(const PetTypeEntry &pet_type)
         } else {
             DecodedFile strip(file_path);
             const int columns = QImageReader(file_path).size().width() / STRIP_FRAME_SIZE;
-            record.frames = *shared_cells(file_path, STRIP_FRAME_SIZE, 0, 0, columns, [&strip] { return strip.image(); });
+            record.frames =
+                *shared_cells(file_path, STRIP_FRAME_SIZE, 0, 0, columns, [&strip] { return strip.image(); });
             record.frame_count = int(record.frames.size());
             if (record.frame_count == 0)
                 continue; // nothing to step or draw
@@ -231,7 +232,8 @@ void SpriteManager::draw_current(QPainter &painter)
     if (frame.isNull())
         return;
     const QSize size = drawn_size(frame);
-    draw_frame(painter, frame, QRect(QPoint((window_size - size.width()) / 2, (window_size - size.height()) / 2), size));
+    draw_frame(painter, frame,
+               QRect(QPoint((window_size - size.width()) / 2, (window_size - size.height()) / 2), size));
 }
 
 SpriteManager::PictureKey SpriteManager::current_picture_key() const
@@ -298,7 +300,11 @@ void SpriteManager::set_animation(const QString &animation_name, bool loop, std:
 {
     const auto found = loaded_animations.find(animation_name);
     if (found == loaded_animations.end()) {
-        debug_line("⚠️ Animation '" + animation_name + "' not found, staying on '" + current_animation + "'");
+        // Said once per name: an animal without a pose is asked for it at
+        // every press or mood, and the line would bury the others.
+        if (config::DEBUG_MODE && reported_missing_.insert(animation_name).second)
+            debug_line("⚠️ Animation '" + animation_name + "' not found, staying on '" + current_animation +
+                       "'");
         return;
     }
     animation_loop = loop;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -81,8 +82,9 @@ private:
     static std::shared_ptr<Shapes> shared_shapes(const PetTypeEntry &pet_type, int window_size);
     // The frames cut from a picture file, shared the same way; decode runs
     // only when no living manager has cut them yet.
-    std::shared_ptr<const std::vector<QPixmap>> shared_cells(const QString &path, int cell, int row, int first_column,
-                                                             int count, const std::function<QImage()> &decode);
+    std::shared_ptr<const std::vector<QPixmap>> shared_cells(const QString &path, int cell, int row,
+                                                             int first_column, int count,
+                                                             const std::function<QImage()> &decode);
 
     // The record shown now; an animation that is not loaded gives way to idle.
     const AnimationRecord *current_record();
@@ -93,5 +95,6 @@ private:
     void draw_frame(QPainter &painter, const QPixmap &frame, const QRect &target) const;
 
     std::shared_ptr<Shapes> shapes_;
+    std::set<QString> reported_missing_; // animations asked for and not loaded, said once
     std::vector<std::shared_ptr<const std::vector<QPixmap>>> kept_cells_; // keeps the shared frames alive
 };

@@ -58,16 +58,16 @@ void ParticleEffect::load_particle_sprite()
         return;
     }
     const int frame_count = sheet.width() / SHEET_FRAME_SIZE;
-    print_line(QStringLiteral("Loaded heart sprite: %1x%2, %3 frames")
-                   .arg(sheet.width())
-                   .arg(sheet.height())
-                   .arg(frame_count));
+    config::debug_line(QStringLiteral("Loaded heart sprite: %1x%2, %3 frames")
+                           .arg(sheet.width())
+                           .arg(sheet.height())
+                           .arg(frame_count));
     for (int i = 0; i < frame_count; ++i) {
         const QPixmap square = sheet.copy(i * SHEET_FRAME_SIZE, 0, SHEET_FRAME_SIZE, SHEET_FRAME_SIZE);
         frames.append(square.scaled(DISPLAY_SIZE, DISPLAY_SIZE, Qt::KeepAspectRatio, Qt::FastTransformation));
         frame_shapes_.append(picture_shape::opaque_region(frames.back().toImage()));
     }
-    print_line(QStringLiteral("Loaded %1 heart frames").arg(frames.size()));
+    config::debug_line(QStringLiteral("Loaded %1 heart frames").arg(frames.size()));
 }
 
 void ParticleEffect::show_picture()

@@ -3,7 +3,10 @@
 #include "behavior/behavior_manager.h"
 #include "behavior/pet_host.h"
 #include "catalogue/config.h"
+#include "catalogue/picture_shape.h"
+#include "objects/floating_window.h"
 #include "platform/seams.h"
+#include "platform/window_system.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -22,89 +25,102 @@ constexpr int TEXT_LEFT = 10;
 constexpr int FIRST_BASELINE = 20;
 constexpr int LINE_HEIGHT = 20;
 
-QFont arial(int points, bool bold = false)
-{
-    QFont font("Arial", points);
-    font.setBold(bold);
-    return font;
-}
+// Pens and fonts in the look asked for.
+class Style {
+public:
+    explicit Style(Look look) : look_(look) {}
 
-QPen pen(const QColor &colour, int width, Qt::PenStyle style = Qt::SolidLine)
-{
-    return QPen(colour, width, style);
-}
+    QPen pen(QColor colour, int width = 1, Qt::PenStyle style = Qt::SolidLine) const
+    {
+        if (look_ == Look::Solid)
+            colour.setAlpha(255);
+        return QPen(colour, width, style);
+    }
+
+    QFont arial(int points, bool bold = false) const
+    {
+        QFont font("Arial", points);
+        font.setBold(bold);
+        if (look_ == Look::Solid)
+            font.setStyleStrategy(QFont::NoAntialias);
+        return font;
+    }
+
+private:
+    Look look_;
+};
 
 void draw_horizontal(QPainter &painter, int x, int y, int length)
 {
     painter.drawLine(x, y, x + length, y);
 }
 
-void paint_surfaces(QPainter &painter, const ScreenEnvironment &environment)
+void paint_surfaces(QPainter &painter, const Style &style, const ScreenEnvironment &environment)
 {
     for (const Surface &surface : environment.surfaces) {
         if (surface.type == QLatin1String("ground")) {
-            painter.setPen(pen(QColor(0, 255, 0, 150), 3));
+            painter.setPen(style.pen(QColor(0, 255, 0, 150), 3));
             draw_horizontal(painter, surface.x, surface.y, surface.width);
         } else if (surface.type == QLatin1String("window_top")) {
-            painter.setPen(pen(QColor(0, 150, 255, 200), 2));
+            painter.setPen(style.pen(QColor(0, 150, 255, 200), 2));
             draw_horizontal(painter, surface.x, surface.y, surface.width);
             if (const std::optional<QString> label = surface_label(surface)) {
-                painter.setFont(arial(8));
-                painter.setPen(QColor(255, 255, 255, 200));
+                painter.setFont(style.arial(8));
+                painter.setPen(style.pen(QColor(255, 255, 255, 200)));
                 painter.drawText(surface.x + 5, surface.y - 5, *label);
             }
         } else if (surface.type == QLatin1String("window_bottom")) {
-            painter.setPen(pen(QColor(0, 255, 255, 100), 1));
+            painter.setPen(style.pen(QColor(0, 255, 255, 100), 1));
             draw_horizontal(painter, surface.x, surface.y, surface.width);
         }
     }
 }
 
-void paint_perches(QPainter &painter, const ScreenEnvironment &environment)
+void paint_perches(QPainter &painter, const Style &style, const ScreenEnvironment &environment)
 {
     for (const Perch &perch : environment.perches) {
         const bool corner = perch.type == QLatin1String("corner");
-        painter.setPen(pen(corner ? QColor(255, 200, 0, 255) : QColor(255, 150, 0, 200), 3));
+        painter.setPen(style.pen(corner ? QColor(255, 200, 0, 255) : QColor(255, 150, 0, 200), 3));
         painter.drawEllipse(perch.x - 5, perch.y - 5, 10, 10);
-        painter.setFont(arial(7));
-        painter.setPen(QColor(255, 255, 0, 255));
+        painter.setFont(style.arial(7));
+        painter.setPen(style.pen(QColor(255, 255, 0, 255)));
         painter.drawText(perch.x + 10, perch.y, perch.side);
     }
 }
 
-void paint_target(QPainter &painter, const EngineView &view)
+void paint_target(QPainter &painter, const Style &style, const EngineView &view)
 {
     const std::optional<QPoint> target = target_point(view);
     if (!target)
         return;
     const int tx = target->x();
     const int ty = target->y();
-    painter.setPen(pen(QColor(255, 0, 0, 255), 4));
+    painter.setPen(style.pen(QColor(255, 0, 0, 255), 4));
     painter.drawEllipse(tx - 10, ty - 10, 20, 20);
     painter.drawLine(tx - 15, ty, tx + 15, ty);
     painter.drawLine(tx, ty - 15, tx, ty + 15);
 
-    painter.setPen(pen(QColor(255, 0, 0, 100), 2, Qt::DashLine));
+    painter.setPen(style.pen(QColor(255, 0, 0, 100), 2, Qt::DashLine));
     const QRect &pet = view.pet;
     painter.drawLine(pet.x() + pet.width() / 2, pet.y() + pet.height() / 2, tx, ty);
 }
 
-void paint_pet(QPainter &painter, const EngineView &view)
+void paint_pet(QPainter &painter, const Style &style, const EngineView &view)
 {
     const int px = view.pet.x();
     const int py = view.pet.y();
     const int bottom = py + view.pet.height();
-    painter.setPen(pen(QColor(255, 0, 255, 255), 2));
+    painter.setPen(style.pen(QColor(255, 0, 255, 255), 2));
     painter.drawLine(px - 10, py, px + 10, py);
     painter.drawLine(px, py - 10, px, py + 10);
-    painter.setPen(pen(QColor(255, 100, 255, 255), 2));
+    painter.setPen(style.pen(QColor(255, 100, 255, 255), 2));
     draw_horizontal(painter, px, bottom, view.pet.width());
 }
 
-void paint_status(QPainter &painter, const QStringList &lines)
+void paint_status(QPainter &painter, const Style &style, const QStringList &lines)
 {
-    painter.setFont(arial(10, true));
-    painter.setPen(QColor(255, 255, 255, 255));
+    painter.setFont(style.arial(10, true));
+    painter.setPen(style.pen(QColor(255, 255, 255, 255)));
     int baseline = FIRST_BASELINE;
     for (const QString &line : lines) {
         painter.drawText(TEXT_LEFT, baseline, line);
@@ -157,27 +173,62 @@ QStringList status_lines(const ScreenEnvironment &environment, const EngineView 
     return lines;
 }
 
-void paint(QPainter &painter, const ScreenEnvironment &environment, const EngineView &view)
+void paint(QPainter &painter, const ScreenEnvironment &environment, const EngineView &view, Look look,
+           QPoint origin)
 {
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    paint_surfaces(painter, environment);
-    paint_perches(painter, environment);
-    paint_target(painter, view);
-    paint_pet(painter, view);
-    paint_status(painter, status_lines(environment, view));
+    const Style style(look);
+    painter.setRenderHint(QPainter::Antialiasing, look == Look::Blended);
+    painter.save();
+    painter.translate(-origin);
+    paint_surfaces(painter, style, environment);
+    paint_perches(painter, style, environment);
+    paint_target(painter, style, view);
+    paint_pet(painter, style, view);
+    painter.restore();
+    paint_status(painter, style, status_lines(environment, view));
 }
 
 } // namespace debug_view
 
 DebugOverlay::DebugOverlay(BehaviorManager &behavior_manager) : behavior_manager(&behavior_manager)
 {
-    // Clicks go through to whatever lies below: the overlay only shows.
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::WindowTransparentForInput);
-    setAttribute(Qt::WA_TranslucentBackground);
+    objects::set_up_floating_window(*this, platform::FloatingLayer::Heart);
+    // Clicks go through to whatever lies below, and the keyboard stays where
+    // it is: the overlay only shows.
+    setWindowFlags(windowFlags() | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setGeometry(platform::desktop().primary_screen_geometry());
+    connect(&platform::window_system(), &platform::WindowSystem::compositing_changed, this,
+            &DebugOverlay::refresh);
+    refresh();
     show();
-    connect(&timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&timer, &QTimer::timeout, this, &DebugOverlay::refresh);
     timer.start(REPAINT_MS);
+}
+
+void DebugOverlay::refresh()
+{
+    if (platform::window_system().compositing()) {
+        solid_view_ = QImage();
+        if (shaped_)
+            picture_shape::set_window_shape(*this, QRegion(rect()));
+        shaped_ = false;
+    } else {
+        solid_view_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        solid_view_.fill(Qt::transparent);
+        if (config::DEBUG_MODE) {
+            QPainter painter(&solid_view_);
+            draw(painter, debug_view::Look::Solid);
+        }
+        picture_shape::set_window_shape(*this, picture_shape::opaque_region(solid_view_));
+        shaped_ = true;
+    }
+    update();
+}
+
+void DebugOverlay::draw(QPainter &painter, debug_view::Look look) const
+{
+    debug_view::paint(painter, behavior_manager->environment, debug_view::view_of(*behavior_manager), look, pos());
 }
 
 void DebugOverlay::paintEvent(QPaintEvent *)
@@ -185,7 +236,10 @@ void DebugOverlay::paintEvent(QPaintEvent *)
     if (!config::DEBUG_MODE)
         return;
     QPainter painter(this);
-    debug_view::paint(painter, behavior_manager->environment, debug_view::view_of(*behavior_manager));
+    if (solid_view_.isNull())
+        draw(painter, debug_view::Look::Blended);
+    else
+        painter.drawImage(0, 0, solid_view_);
 }
 
 void DebugOverlay::closeEvent(QCloseEvent *event)

@@ -3,6 +3,7 @@
 // and a few lines of engine state. Exists only while debugging.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -39,11 +40,22 @@ std::optional<QString> surface_label(const Surface &surface);
 
 QStringList status_lines(const ScreenEnvironment &environment, const EngineView &view);
 
-// Everything, in global desktop coordinates.
-void paint(QPainter &painter, const ScreenEnvironment &environment, const EngineView &view);
+// Blended: translucent and smoothed, for a desktop a compositor blends.
+// Solid: every pixel opaque or clear, for a desktop without one, where a
+// translucent pixel would show darkened and the drawn pixels are the shape.
+enum class Look { Blended, Solid };
+
+// Everything, for a painter whose origin lies at origin on the desktop: the
+// markers where they are on the desktop, the text in the painter's corner.
+void paint(QPainter &painter, const ScreenEnvironment &environment, const EngineView &view,
+           Look look = Look::Blended, QPoint origin = {});
 
 } // namespace debug_view
 
+// A floating window like the pets' (unmanaged on X11, so no window manager
+// moves it below a panel or hands it the focus) that takes no input anywhere.
+// Where no compositor runs it is shaped to what it draws, so the desktop and
+// the pets show everywhere else.
 class DebugOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -54,11 +66,21 @@ public:
     // one; the window hands the new one over here before the next repaint.
     void set_behavior_manager(BehaviorManager &engine) { behavior_manager = &engine; }
 
+    // Draws the engine's view anew (and shapes the window to it where no
+    // compositor runs); the repaint timer calls it.
+    void refresh();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void draw(QPainter &painter, debug_view::Look look) const;
+
     BehaviorManager *behavior_manager;
     QTimer timer;
+    // The solid drawing whose pixels are the window's shape; null while a
+    // compositor runs and the window is drawn directly.
+    QImage solid_view_;
+    bool shaped_ = false;
 };

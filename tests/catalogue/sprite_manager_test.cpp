@@ -179,6 +179,32 @@ TEST_F(SpriteManagerTest, SettingTheCurrentAnimationKeepsItsFrame)
     EXPECT_TRUE(called);
 }
 
+TEST_F(SpriteManagerTest, AMissingAnimationIsReportedOnceWhileDebugging)
+{
+    write_strip("idle", 128);
+    SpriteManager sprites(mochi(), 96);
+
+    config::DEBUG_MODE = false;
+    testing::internal::CaptureStdout();
+    sprites.set_animation("sad");
+    const std::string quiet = testing::internal::GetCapturedStdout();
+
+    config::DEBUG_MODE = true;
+    testing::internal::CaptureStdout();
+    for (int press = 0; press < 3; ++press) {
+        sprites.set_animation("idle2");
+        sprites.set_animation("happy");
+    }
+    sprites.set_animation("sad"); // asked for before, but never reported
+    const std::string debugging = testing::internal::GetCapturedStdout();
+    config::DEBUG_MODE = false;
+
+    EXPECT_EQ(quiet, "");
+    EXPECT_EQ(debugging, "⚠️ Animation 'idle2' not found, staying on 'idle'\n"
+                         "⚠️ Animation 'happy' not found, staying on 'idle'\n"
+                         "⚠️ Animation 'sad' not found, staying on 'idle'\n");
+}
+
 TEST_F(SpriteManagerTest, DrawnFramesAreScaledMirroredAndWrapped)
 {
     QImage strip(64, 32, QImage::Format_ARGB32);

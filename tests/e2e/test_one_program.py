@@ -1,6 +1,8 @@
 """One program per user and display, and an orderly end when the system asks
 for one: a second launch hands its pet over, and SIGTERM saves and exits 0."""
 
+import os
+import shutil
 import signal
 import time
 
@@ -8,11 +10,16 @@ from fixture import CAT_SIZE, PetScenario, progression_record
 from pet_program import PetProgram
 
 PAT_COOLDOWN = 2.0
+# What a start says when it cannot take its turn at the start-up lock.
+LOCK_WORDS = ("Pippaloo that is starting", "lock file", "Other launches cannot find")
 
 
 class OneProgram(PetScenario):
     def second_launch(self, *args):
-        second = PetProgram(self.binary, self.desktop, self.home, args=args)
+        return self.second_launch_of(self.binary, *args)
+
+    def second_launch_of(self, binary, *args):
+        second = PetProgram(binary, self.desktop, self.home, args=args)
         self.addCleanup(second.stop)
         return second
 
@@ -39,6 +46,33 @@ class OneProgram(PetScenario):
             # Each pat was made before the file showed it: from here on, a
             # pet's next pat is certainly past its cooldown.
             time.sleep(PAT_COOLDOWN)
+
+    def assert_quiet_about_starting(self, program):
+        said = [line for line in program.stdout.lines() if any(words in line for words in LOCK_WORDS)]
+        self.assertEqual(said, [], "a first start spoke of another start")
+
+    def test_a_first_start_says_nothing_about_waiting(self):
+        first = self.launch()
+        self.wait_resting(self.wait_for_new_window(CAT_SIZE, what="the pet window"))
+        self.assert_quiet_about_starting(first)
+
+    def test_a_user_running_in_another_users_session_starts_quietly_and_takes_hand_overs(self):
+        # As a compositor that refuses to run as root leaves it: the programs
+        # run as another user, with the session's runtime folder, root's own.
+        if os.geteuid() != 0 or not all(shutil.which(tool) for tool in ("runuser", "xhost")):
+            self.skipTest("needs root, runuser and xhost to run as another user")
+        self.desktop.tool("xhost", "+si:localuser:nobody")
+        os.chmod(self.scratch, 0o711)
+        shutil.chown(self.home, "nobody")
+        as_nobody = ("-u", "nobody", "-p", "--", self.binary)
+        first = self.launch(binary="runuser", args=as_nobody)
+        mark = self.events.mark()
+        self.wait_resting(self.wait_for_new_window(CAT_SIZE, since=mark, what="the first pet"))
+        self.assert_quiet_about_starting(first)
+
+        second = self.second_launch_of("runuser", *as_nobody)
+        self.assertEqual(second.wait_for_exit(15), 0)
+        self.assertIn("[Pippaloo] Already running: the pet opens there", second.stdout.lines())
 
     def test_sigterm_saves_and_ends_with_status_0(self):
         program = self.launch()

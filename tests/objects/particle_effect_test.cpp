@@ -1,5 +1,6 @@
 // Heart particles: what they load and print, their rise-and-fade timeline,
 // and their end.
+#include "catalogue/config.h"
 #include "objects/particle_effect.h"
 #include "resource_folder.h"
 #include "support/window_fakes.h"
@@ -98,7 +99,8 @@ struct LoadCase {
     QByteArray raw; // written instead of a picture when not empty
     QString effect_type;
     int frame_count;
-    std::string printed;
+    std::string warning; // printed whatever the debug switch
+    std::string loaded;  // printed only while debugging
 };
 
 void PrintTo(const LoadCase &row, std::ostream *out)
@@ -106,9 +108,12 @@ void PrintTo(const LoadCase &row, std::ostream *out)
     *out << row.name;
 }
 
-class HeartLoading : public testing::TestWithParam<LoadCase> {};
+class HeartLoading : public testing::TestWithParam<LoadCase> {
+protected:
+    void TearDown() override { config::DEBUG_MODE = false; }
+};
 
-TEST_P(HeartLoading, PrintsWhatItLoadedWhateverTheDebugSwitch)
+TEST_P(HeartLoading, WarnsAlwaysAndSaysWhatItLoadedOnlyWhileDebugging)
 {
     const LoadCase &row = GetParam();
     ResourceFolder resources;
@@ -117,12 +122,16 @@ TEST_P(HeartLoading, PrintsWhatItLoadedWhateverTheDebugSwitch)
     else if (!row.sheet.isEmpty())
         resources.write_strip(HEART, row.sheet, 16);
 
-    testing::internal::CaptureStdout();
-    ParticleEffect particle(10, 10, row.effect_type);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), row.printed);
-    EXPECT_EQ(particle.frames.size(), row.frame_count);
-    for (const QPixmap &frame : particle.frames)
-        EXPECT_EQ(frame.size(), QSize(64, 64));
+    for (const bool debugging : {false, true}) {
+        SCOPED_TRACE(debugging ? "debugging" : "not debugging");
+        config::DEBUG_MODE = debugging;
+        testing::internal::CaptureStdout();
+        ParticleEffect particle(10, 10, row.effect_type);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), debugging ? row.warning + row.loaded : row.warning);
+        EXPECT_EQ(particle.frames.size(), row.frame_count);
+        for (const QPixmap &frame : particle.frames)
+            EXPECT_EQ(frame.size(), QSize(64, 64));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,23 +142,31 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "heart",
                  6,
+                 "",
                  "Loaded heart sprite: 96x16, 6 frames\nLoaded 6 heart frames\n"},
         LoadCase{"remainder_ignored",
                  {100, 16},
                  {},
                  "heart",
                  6,
+                 "",
                  "Loaded heart sprite: 100x16, 6 frames\nLoaded 6 heart frames\n"},
         LoadCase{"too_narrow",
                  {15, 16},
                  {},
                  "heart",
                  0,
+                 "",
                  "Loaded heart sprite: 15x16, 0 frames\nLoaded 0 heart frames\n"},
-        LoadCase{"missing", {}, {}, "heart", 0, "Heart sprite not found: sprites/Particles/Heart.png\n"},
-        LoadCase{
-            "undecodable", {}, "not a png", "heart", 0, "Failed to load sprite: sprites/Particles/Heart.png\n"},
-        LoadCase{"other_type", {96, 16}, {}, "sparkle", 0, ""}),
+        LoadCase{"missing", {}, {}, "heart", 0, "Heart sprite not found: sprites/Particles/Heart.png\n", ""},
+        LoadCase{"undecodable",
+                 {},
+                 "not a png",
+                 "heart",
+                 0,
+                 "Failed to load sprite: sprites/Particles/Heart.png\n",
+                 ""},
+        LoadCase{"other_type", {96, 16}, {}, "sparkle", 0, "", ""}),
     [](const testing::TestParamInfo<LoadCase> &info) { return std::string(info.param.name); });
 
 TEST(ParticleEffect, CloseOnlyHidesItAndItStillEndsOnSchedule)

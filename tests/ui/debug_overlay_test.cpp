@@ -4,6 +4,7 @@
 #include "behavior/pet_host.h"
 #include "catalogue/config.h"
 #include "support/fakes.h"
+#include "support/window_fakes.h"
 
 #include <QImage>
 #include <QPainter>
@@ -153,8 +154,9 @@ TEST_F(DebugOverlayTest, AZeroTargetDrawsNoMarker)
         EXPECT_EQ(image.pixelColor(spot).alpha(), 0) << spot.x() << "," << spot.y();
 }
 
-TEST_F(DebugOverlayTest, OverlayCoversThePrimaryScreenAndLetsClicksThrough)
+TEST_F(DebugOverlayTest, OverlayFloatsOverThePrimaryScreenTakingNoInputNorFocus)
 {
+    fakes::FakeWindowSystem window_system;
     desktop.screens = {QRect(0, 0, 1280, 720), QRect(1280, 0, 800, 600)};
     PlacedPet pet;
     BehaviorManager engine(pet);
@@ -163,10 +165,82 @@ TEST_F(DebugOverlayTest, OverlayCoversThePrimaryScreenAndLetsClicksThrough)
     EXPECT_TRUE(overlay.isVisible());
     EXPECT_EQ(overlay.geometry(), QRect(0, 0, 1280, 720));
     EXPECT_TRUE(overlay.windowFlags().testFlag(Qt::WindowTransparentForInput));
-    EXPECT_TRUE(overlay.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(overlay.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(overlay.testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(overlay.testAttribute(Qt::WA_TranslucentBackground));
+    ASSERT_EQ(window_system.floating.size(), 1u);
+    EXPECT_EQ(window_system.floating[0].first, &overlay);
     overlay.close();
     EXPECT_FALSE(overlay.isVisible());
+}
+
+TEST_F(DebugOverlayTest, WithoutACompositorOnlyWhatItDrawsShowsAndThatSolid)
+{
+    fakes::FakeWindowSystem window_system;
+    window_system.composited = false;
+    desktop.screens = {QRect(0, 0, 1280, 720)};
+    PlacedPet pet;
+    BehaviorManager engine(pet);
+    engine.environment.surfaces = {surface("window_bottom", 800, 500, 300, QString("Editor"))};
+    DebugOverlay overlay(engine);
+
+    const QRegion shape = overlay.mask();
+    EXPECT_TRUE(shape.contains(QPoint(1000, 500))); // the window's bottom line
+    EXPECT_TRUE(shape.contains(QPoint(409, 300)));  // the cross on the pet's corner
+    EXPECT_FALSE(shape.intersects(QRect(500, 50, 200, 200)));
+    const QImage shown = test_support::shown(overlay);
+    EXPECT_EQ(shown.pixelColor(1000, 500), QColor(0, 255, 255, 255));
+    // Every pixel the shape lets through is solid, and only those are drawn.
+    int solid = 0, solid_inside = 0, translucent = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const int alpha = qAlpha(shown.pixel(x, y));
+            translucent += alpha != 0 && alpha != 255;
+            if (alpha == 255) {
+                ++solid;
+                solid_inside += shape.contains(QPoint(x, y));
+            }
+        }
+    int shape_area = 0;
+    for (const QRect &rectangle : shape)
+        shape_area += rectangle.width() * rectangle.height();
+    EXPECT_EQ(translucent, 0);
+    EXPECT_EQ(solid_inside, solid);
+    EXPECT_EQ(solid, shape_area);
+
+    pet.geometry.moveTo(600, 100); // the next repaint follows the pet
+    overlay.refresh();
+    EXPECT_TRUE(overlay.mask().contains(QPoint(609, 100)));
+    EXPECT_FALSE(overlay.mask().contains(QPoint(409, 300)));
+
+    window_system.set_compositing(true);
+    EXPECT_EQ(overlay.mask(), QRegion(overlay.rect()));
+    QImage blended = canvas();
+    overlay.render(&blended);
+    const int blended_alpha = blended.pixelColor(1000, 500).alpha(); // translucent, smoothed over two rows
+    EXPECT_GT(blended_alpha, 0);
+    EXPECT_LT(blended_alpha, 255);
+}
+
+TEST_F(DebugOverlayTest, MarkersLandWhereThingsAreOnAPrimaryScreenAwayFromTheCorner)
+{
+    fakes::FakeWindowSystem window_system;
+    desktop.screens = {QRect(1280, 0, 1920, 1080), QRect(0, 0, 1280, 720)};
+    PlacedPet pet;
+    pet.geometry = QRect(1400, 300, 96, 96);
+    BehaviorManager engine(pet);
+    DebugOverlay overlay(engine);
+    ASSERT_EQ(overlay.geometry(), QRect(1280, 0, 1920, 1080));
+
+    QImage image(overlay.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    overlay.render(&image);
+    EXPECT_EQ(image.pixelColor(1400 - 1280 + 9, 300), QColor(255, 0, 255, 255));
+    bool text_in_corner = false;
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 300; ++x)
+            text_in_corner |= image.pixelColor(x, y) == QColor(255, 255, 255, 255);
+    EXPECT_TRUE(text_in_corner);
 }
 
 TEST_F(DebugOverlayTest, DrawsNothingWhileDebuggingIsOffAndFollowsAReplacedEngine)
