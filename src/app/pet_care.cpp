@@ -6,7 +6,6 @@
 #include "catalogue/sprite_manager.h"
 #include "objects/particle_effect.h"
 #include "persistence/pet_stats.h"
-#include "persistence/preferences.h"
 #include "persistence/progression.h"
 #include "platform/seams.h"
 
@@ -43,11 +42,6 @@ constexpr int BAR_SPACING = 6;
 constexpr int BAR_WIDTH = 40;
 constexpr int BAR_HEIGHT = 4;
 
-bool particles_enabled_in_preferences()
-{
-    return json_value::boolean(preferences::load_preferences(), "enable_particles", true);
-}
-
 } // namespace
 
 void Pippaloo::level_up_notice(bool level_rose)
@@ -82,8 +76,7 @@ void Pippaloo::pet_animal()
         return;
     reward(PAT_REWARD.xp, PAT_REWARD.coins);
     play_then_idle("happy", HAPPY_MS);
-    if (particles_enabled_in_preferences())
-        spawn_particle("heart");
+    spawn_particle("heart");
 }
 
 void Pippaloo::feed_pet()
@@ -92,8 +85,7 @@ void Pippaloo::feed_pet()
         return;
     reward(FEED_REWARD.xp, FEED_REWARD.coins);
     play_then_idle("eating", EATING_MS);
-    if (particles_enabled_in_preferences())
-        QTimer::singleShot(FEED_HEART_DELAY_MS, this, [this] { spawn_particle("heart"); });
+    QTimer::singleShot(FEED_HEART_DELAY_MS, this, [this] { spawn_particle("heart"); });
 }
 
 void Pippaloo::spawn_particle(const QString &particle_type)

@@ -272,6 +272,7 @@ void Pippaloo::show_pet_info()
 {
     config::debug_line("show_pet_info called");
     try {
+        info_window_.reset(); // the new card takes the old one's place beside the pet
         info_window_ = std::make_unique<PetInfoWindow>(*this);
         info_window_->show();
         config::debug_line("Pet info window created and shown");

@@ -6,6 +6,7 @@
 #include "catalogue/config.h"
 #include "catalogue/sprite_manager.h"
 #include "objects/desktop_item.h"
+#include "persistence/pet_records.h"
 #include "persistence/pet_stats.h"
 #include "persistence/progression.h"
 #include "environment/desktop_extent.h"
@@ -61,7 +62,7 @@ void Pippaloo::change_cat(const QString &cat_type)
     // The old animal's life is saved under its own name, and the new animal
     // goes on with its own record, made fresh the first time.
     stats_->save();
-    stats_ = std::make_unique<PetStats>(cat_type);
+    stats_ = std::make_unique<PetStats>(free_record_key(cat_type));
     stats_->save();
     pet_type_ = entry;
     progression_ = std::make_unique<ProgressionSystem>(cat_type);
@@ -74,6 +75,16 @@ void Pippaloo::change_cat(const QString &cat_type)
     sprite_manager_->set_animation(config::IDLE_ANIMATION_NAME);
     painted_frame_ = -1;
     update();
+}
+
+QString Pippaloo::free_record_key(const QString &type_key) const
+{
+    QStringList taken;
+    for (const Pippaloo *pet : ACTIVE_PETS) {
+        if (pet != this && pet->stats_)
+            taken << pet->stats_->pet_id;
+    }
+    return pet_records::key_for_new_pet(type_key, taken);
 }
 
 Pippaloo *Pippaloo::spawn_companion_pet()

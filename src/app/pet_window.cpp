@@ -40,7 +40,7 @@ constexpr int PAT_MAX_DISTANCE = 10;
 
 Pippaloo::Pippaloo(const PetTypeEntry &pet_type) : pet_type_(&pet_type)
 {
-    stats_ = std::make_unique<PetStats>(pet_type.key);
+    stats_ = std::make_unique<PetStats>(free_record_key(pet_type.key));
     progression_ = std::make_unique<ProgressionSystem>(pet_type.key);
     if (progression_->check_daily_bonus())
         show_notification("Daily Bonus!", "+100 XP, +50 Coins!");
@@ -86,6 +86,8 @@ void Pippaloo::apply_settings()
     set_shape(sprite_manager_->current_shape().region);
     painted_frame_ = -1;
     update();
+    if (info_window_) // it may show a new name
+        info_window_->update();
 }
 
 void apply_saved_settings_to_every_pet()
@@ -129,7 +131,8 @@ void Pippaloo::set_shape(const QRegion &sprite_shape)
 {
     // Most of the time no bars show: the shared shape goes as it is, with no
     // new region made for every frame.
-    picture_shape::set_window_shape(*this, overlay_shape_.isEmpty() ? sprite_shape : sprite_shape + overlay_shape_);
+    picture_shape::set_window_shape(*this,
+                                    overlay_shape_.isEmpty() ? sprite_shape : sprite_shape + overlay_shape_);
 }
 
 void Pippaloo::apply_window_size(int size)

@@ -81,6 +81,9 @@ public:
     Pippaloo *spawn_companion_pet();
     Pippaloo *spawn_companion_pet(const PetTypeEntry &pet_type);
     void spawn_item(const QString &file_name, const QString &kind, const QString &subfolder);
+    // The stats record this pet takes for an animal of the given type: its
+    // own, never one another open pet of that type keeps (pet_records).
+    QString free_record_key(const QString &type_key) const;
 
     void close_application();
     // Queues this pet's stats and the progression as they are now, to be

@@ -9,9 +9,11 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 #include <vector>
 
+class DesktopItem;
 class PetHost;
 struct PetTypeEntry;
 
@@ -77,6 +79,11 @@ public:
     // The cursor and the pet's desktop items (behavior_reactions.cpp).
     void check_cursor_interaction();
     void check_item_interactions();
+    // Whether a play with a toy the person put down at `handled_at` (wall
+    // seconds) pays at `now`: play pays when the person plays, so only
+    // within a minute of that, and once for each placing or throw
+    // (`paid_handling`: the handling a play was last paid for).
+    static bool toy_play_pays(double handled_at, std::optional<double> paid_handling, double now);
 
     PetHost &pet;
     const PetTypeEntry &pet_type;
@@ -112,6 +119,8 @@ public:
     int max_x = 0;
     // Ticks until a toy play may pay its reward again.
     int toy_reward_cooldown = 0;
+    // For each toy, the handling by the person that a play was paid for.
+    std::map<const DesktopItem *, double> paid_toy_handlings;
     // The window whose edge the pet stands on, as it was last seen.
     std::optional<WindowInfo> standing_on;
     // The line a pet sleeping in a bed rests on.
@@ -159,7 +168,8 @@ private:
     void use_bed(const QRect &bed);
     void lie_down_in_bed(const QRect &bed);
     void perch_on_bed_rim(const QRect &bed);
-    void play_with_toy();
+    void play_with_toy(const DesktopItem &toy);
+    void pay_for_toy_play(const DesktopItem &toy);
     void eat_food();
     // False, said once per kind of item, when the pet has no way to show the reaction.
     bool can_show(const std::optional<QString> &reaction, const QString &kind);

@@ -1,8 +1,7 @@
 // The pet notices what is around it: it turns to a cursor that lingers near
 // it, sleeps in a bed (a bird perches on its rim), plays with a toy (and earns
-// XP and coins), eats, and walks towards a toy it sees from afar when it is in
-// the mood to play. Each species shows each reaction with the nearest
-// animation it has.
+// XP and coins when the person has just put it down or thrown it), eats, and walks towards a toy it sees from afar
+// when it is in the mood to play. Each species shows each reaction with the nearest animation it has.
 #include "behavior_manager.h"
 
 #include "catalogue/sprite_manager.h"
@@ -11,6 +10,7 @@
 #include "pet_host.h"
 #include "platform/seams.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -30,9 +30,13 @@ constexpr int PLAY_DURATION = 3000;
 constexpr int EAT_DURATION = 5000;
 constexpr int TOY_XP = 10;
 constexpr int TOY_COINS = 10;
-// A pet earns from its toys at most once in this many ticks (3 s), so a play
-// that keeps being replaced or restarted cannot mint XP and coins.
+// A pet earns from its toys at most once in this many ticks (3 s), however
+// quickly the person throws them.
 constexpr int TOY_REWARD_COOLDOWN_TICKS = 3000 / BehaviorManager::TICK_MS;
+// How long after the person placed, dropped or threw a toy a play with it
+// still counts as the person's play. A toy left beside a pet must not earn
+// for ever: its coins would buy everything while nobody plays.
+constexpr double TOY_HANDLING_PAYS_SECONDS = 60;
 // Our beds are drawn with the top of their rim this far down the picture;
 // a perching bird's feet go just below it.
 constexpr double BED_RIM_DEPTH = 26.0 / 48.0;
@@ -152,7 +156,7 @@ void BehaviorManager::check_item_interactions()
         if (item->item_type == QLatin1String("bed"))
             use_bed(item_rect); // a bed in reach takes no other rule, even when refused
         else if (toy)
-            play_with_toy();
+            play_with_toy(*item);
         else if (item->item_type == QLatin1String("food"))
             eat_food();
     }
@@ -211,21 +215,44 @@ void BehaviorManager::perch_on_bed_rim(const QRect &bed)
     current_mood = QStringLiteral("perched");
 }
 
-void BehaviorManager::play_with_toy()
+bool BehaviorManager::toy_play_pays(double handled_at, std::optional<double> paid_handling, double now)
+{
+    // A handling stamped in the future (the clock was set back) counts as now.
+    const double since_handling = std::max(0.0, now - handled_at);
+    return since_handling <= TOY_HANDLING_PAYS_SECONDS && !(paid_handling && handled_at <= *paid_handling);
+}
+
+void BehaviorManager::play_with_toy(const DesktopItem &toy)
 {
     const bool free = state == QLatin1String("idle") || current_activity == QLatin1String("walk");
     if (!free || !can_show(reactions.toy, QStringLiteral("toy")))
         return;
-    const bool pays = toy_reward_cooldown == 0;
+    const auto paid = paid_toy_handlings.find(&toy);
+    const std::optional<double> paid_handling =
+        paid == paid_toy_handlings.end() ? std::nullopt : std::optional<double>(paid->second);
+    const bool pays =
+        toy_reward_cooldown == 0 && toy_play_pays(toy.handled_at, paid_handling, platform::clock().now_seconds());
     if (pays)
         debug_line(QStringLiteral("🎾 Pet playing with toy! +10 XP, +10 coins"));
     start_activity(*reactions.toy, PLAY_DURATION);
     current_mood = QStringLiteral("playful");
-    if (!pays)
-        return;
+    if (pays)
+        pay_for_toy_play(toy);
+}
+
+void BehaviorManager::pay_for_toy_play(const DesktopItem &toy)
+{
     toy_reward_cooldown = TOY_REWARD_COOLDOWN_TICKS;
+    // Toys that are gone leave the list, so a new toy at a freed address starts afresh.
+    const std::vector<DesktopItem *> &items = pet.items();
+    for (auto entry = paid_toy_handlings.begin(); entry != paid_toy_handlings.end();) {
+        const bool gone = std::find(items.begin(), items.end(), entry->first) == items.end();
+        entry = gone ? paid_toy_handlings.erase(entry) : std::next(entry);
+    }
+    paid_toy_handlings[&toy] = toy.handled_at;
+    // Inside a tick: the reward is saved with the other changes a moment later.
     ProgressionSystem &progression = pet.progression();
-    if (progression.add_reward(TOY_XP, TOY_COINS))
+    if (progression.add_reward_soon(TOY_XP, TOY_COINS))
         pet.show_notification(QStringLiteral("Level Up!"),
                               QStringLiteral("Reached level %1!").arg(progression.level()));
 }

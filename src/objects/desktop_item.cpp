@@ -31,7 +31,8 @@ DesktopItem::DesktopItem(const QString &sprite_path, const QString &item_type, i
                          QWidget *parent)
     : QWidget(parent), item_type(item_type), sprite_path(sprite_path),
       frame_size(frame_size > 0 ? frame_size : DEFAULT_FRAME_SIZE),
-      display_size(this->frame_size * SCALE_MULTIPLIER), enable_physics(has_physics)
+      display_size(this->frame_size * SCALE_MULTIPLIER), enable_physics(has_physics),
+      handled_at(platform::clock().now_seconds())
 {
     load_sprite();
     if (enable_physics)
@@ -234,6 +235,7 @@ void DesktopItem::mouseReleaseEvent(QMouseEvent *event)
         if (enable_physics && press_pos)
             throw_from(platform::global_point(*event));
         dragging = false;
+        handled_at = platform::clock().now_seconds();
         wake_physics();
     } else if (event->button() == Qt::RightButton) {
         close();

@@ -45,6 +45,10 @@ public:
     int current_frame = 0;
     bool is_animated = false;
 
+    // Wall-clock seconds when the person last put it down: placed from the
+    // menu, dropped or thrown. Pets earn from a toy only soon after.
+    double handled_at = 0;
+
     bool dragging = false;
     QPoint drag_position;            // cursor minus the window's top-left at the press
     std::optional<QPoint> press_pos; // global cursor position of the last left press (physics items)

@@ -1,6 +1,7 @@
 #include "pet_stats.h"
 
 #include "checked_members.h"
+#include "pet_records.h"
 #include "platform/seams.h"
 #include "preferences.h"
 
@@ -31,6 +32,10 @@ constexpr double PLAY_ENERGY_COST = 15;
 constexpr double PLAY_HAPPINESS_GAIN = 20;
 
 constexpr double REST_ENERGY_GAIN = 10;
+
+// The one name older versions kept for every pet.
+constexpr char LEGACY_NAME_KEY[] = "pet_name";
+constexpr char NAME_KEY[] = "name";
 
 constexpr double HUNGRY_BELOW = 40;
 constexpr double STARVING_BELOW = 20;
@@ -85,6 +90,7 @@ SavedPetStats SavedPetStats::read(const JsonRecord &preferences, const std::stri
     saved.last_pet_time = members.number("last_pet_time", saved.last_pet_time, 0, LATEST);
     saved.last_feed_time = members.number("last_feed_time", saved.last_feed_time, 0, LATEST);
     saved.pet_count = members.whole("pet_count", saved.pet_count, 0, json_value::MAX_COUNT);
+    saved.name = members.text_or_null(NAME_KEY);
     if (damaged && members.found_damage())
         *damaged = true;
     return saved;
@@ -97,26 +103,36 @@ Repair SavedPetStats::store(JsonRecord &preferences, const std::string &pet_id) 
     JsonRecord &all = preferences["pet_stats"];
     if (!all.is_object())
         all = JsonRecord::object();
-    JsonRecord entry = JsonRecord::object();
+    // Members we do not know, and the name when this holds none, stay.
+    JsonRecord &entry = all[pet_id];
+    if (!entry.is_object())
+        entry = JsonRecord::object();
     entry["hunger"] = hunger;
     entry["happiness"] = happiness;
     entry["energy"] = energy;
     entry["last_pet_time"] = last_pet_time;
     entry["last_feed_time"] = last_feed_time;
     entry["pet_count"] = pet_count;
-    all[pet_id] = std::move(entry);
+    if (name)
+        entry[NAME_KEY] = name->toStdString();
+    else if (entry.contains(NAME_KEY) && !entry[NAME_KEY].is_string())
+        entry.erase(NAME_KEY); // read as no name: it would be kept aside at every save
     return replaces_damage ? Repair::ReplacedDamagedValues : Repair::None;
 }
 
 PetStats::PetStats(const QString &pet_id) : pet_id(pet_id), last_update(now())
 {
-    const SavedPetStats saved = SavedPetStats::read(preferences::load_preferences(), pet_id.toStdString());
+    const JsonRecord preferences = preferences::load_preferences();
+    const SavedPetStats saved = SavedPetStats::read(preferences, pet_id.toStdString());
     hunger = saved.hunger;
     happiness = saved.happiness;
     energy = saved.energy;
     last_pet_time = std::min(saved.last_pet_time, last_update);
     last_feed_time = std::min(saved.last_feed_time, last_update);
     pet_count = saved.pet_count;
+    own_name_ = saved.name;
+    if (pet_records::is_first_of_type(pet_id))
+        legacy_name_ = json_value::text(preferences, LEGACY_NAME_KEY, QString());
 }
 
 void PetStats::update()
@@ -159,20 +175,22 @@ bool PetStats::pet()
     return true;
 }
 
+// Play and rest come from the pet's own life, inside its ticks, which must
+// never wait for the disk.
 bool PetStats::play()
 {
     if (energy < PLAY_MIN_ENERGY)
         return false;
     energy = lowered(energy, PLAY_ENERGY_COST);
     happiness = raised(happiness, PLAY_HAPPINESS_GAIN);
-    save();
+    save_soon();
     return true;
 }
 
 void PetStats::rest()
 {
     energy = raised(energy, REST_ENERGY_GAIN);
-    save();
+    save_soon();
 }
 
 bool PetStats::is_hungry() const
@@ -203,6 +221,17 @@ std::optional<QString> PetStats::get_mood_modifier() const
     return std::nullopt;
 }
 
+QString PetStats::name() const
+{
+    return own_name_.value_or(legacy_name_);
+}
+
+void PetStats::set_name(const QString &name)
+{
+    own_name_ = name;
+    save();
+}
+
 void PetStats::save() const
 {
     preferences::update(saving_edit(), "pet_stats/" + pet_id);
@@ -222,6 +251,7 @@ RecordEdit PetStats::saving_edit() const
     saved.last_pet_time = last_pet_time;
     saved.last_feed_time = last_feed_time;
     saved.pet_count = pet_count;
+    saved.name = own_name_;
     const std::string id = pet_id.toStdString();
     return [saved, id](JsonRecord &record) { return saved.store(record, id); };
 }

@@ -4,7 +4,6 @@
 #include "catalogue/config.h"
 #include "catalogue/picture_shape.h"
 #include "persistence/pet_stats.h"
-#include "persistence/preferences.h"
 #include "environment/desktop_extent.h"
 #include "platform/output.h"
 #include "platform/qt_version.h"
@@ -25,17 +24,31 @@ namespace {
 
 using platform::print_line;
 
-// The screen the pointer is on, or the primary one when it is on none.
-QRect screen_under(const QPoint &pointer)
-{
-    const platform::Desktop &desktop = platform::desktop();
-    for (int i = 0; i < desktop.screen_count(); ++i)
-        if (desktop.screen_geometry(i).contains(pointer))
-            return desktop.screen_geometry(i);
-    return desktop.primary_screen_geometry();
-}
-
 constexpr int REPAINT_MS = 1000;
+// A press and release closer than this is a click that closes the card.
+constexpr int CLICK_SLOP = 4;
+
+struct BarLabel {
+    QRect bar;
+    const char *text;
+};
+// The hunger stat is full when the pet is well fed: it reads as food.
+const BarLabel BAR_LABELS[] = {{info_card::HAPPINESS_BAR, "JOY"}, {info_card::HUNGER_BAR, "FOOD"}};
+
+// Places on our box whose colours the widened parts are painted in, so that
+// a picture pack's own box keeps its look.
+constexpr QPoint BODY_SAMPLE{100, 30};
+constexpr QPoint SLOT_SAMPLE{106, 10};
+constexpr QPoint PLATE_FRAME_SAMPLE{106, 78};
+constexpr QPoint PLATE_SAMPLE{176, 78};
+constexpr int SLOT_BORDER = 4;
+
+// Every card shown or hidden, for new cards to keep clear of.
+std::vector<const PetInfoWindow *> &every_card()
+{
+    static std::vector<const PetInfoWindow *> cards;
+    return cards;
+}
 const QColor EMPTY_BAR(80, 80, 80);
 
 struct BarColours {
@@ -78,15 +91,38 @@ QPixmap enlarged(const QImage &image, const QSize &size, Qt::AspectRatioMode asp
 
 namespace info_card {
 
-QPoint card_corner(const QPoint &pointer, const QRect &screen)
+QPoint card_corner(const QRect &pet, const QRect &screen, const std::vector<QRect> &other_cards)
 {
-    QPoint corner = pointer + OFFSET_FROM_POINTER;
-    if (screen.isEmpty())
-        return corner;
-    // A pet at the lower right would open its card half off the screen.
-    corner.setX(std::max(screen.left(), std::min(corner.x(), screen.right() + 1 - CARD_SIZE.width())));
-    corner.setY(std::max(screen.top(), std::min(corner.y(), screen.bottom() + 1 - CARD_SIZE.height())));
-    return corner;
+    const QSize size = CARD_SIZE;
+    const int centred_x = pet.center().x() + 1 - size.width() / 2;
+    const int centred_y = pet.center().y() + 1 - size.height() / 2;
+    const QRect above(QPoint(centred_x, pet.top() - GAP_FROM_PET - size.height()), size);
+    const QRect sides[] = {above, QRect(QPoint(pet.right() + 1 + GAP_FROM_PET, centred_y), size),
+                           QRect(QPoint(pet.left() - GAP_FROM_PET - size.width(), centred_y), size),
+                           QRect(QPoint(centred_x, pet.bottom() + 1 + GAP_FROM_PET), size)};
+    const auto inside = [&](const QRect &card) {
+        return screen.isEmpty() ? card : QRect(platform::kept_inside(card, screen), size);
+    };
+    const auto clear = [&](const QRect &card) {
+        if (card.intersects(pet))
+            return false;
+        return std::none_of(other_cards.begin(), other_cards.end(),
+                            [&](const QRect &other) { return other.intersects(card); });
+    };
+    for (const QRect &side : sides) {
+        const QRect card = inside(side);
+        if (clear(card))
+            return card.topLeft();
+    }
+    // Every side is taken: the cards of a crowd of pets stack above them.
+    const int step = size.height() + GAP_BETWEEN_CARDS;
+    for (QRect card = inside(above); screen.isEmpty() || card.top() >= screen.top(); card.translate(0, -step)) {
+        if (clear(card))
+            return card.topLeft();
+        if (screen.isEmpty())
+            break;
+    }
+    return inside(above).topLeft();
 }
 
 StatBarBands stat_bar_bands(int x, int y, int width, int height, double value)
@@ -106,27 +142,61 @@ StatBarBands stat_bar_bands(int x, int y, int width, int height, double value)
     return bands;
 }
 
-NamePlacement place_name(const QString &name, const QRect &area)
+namespace {
+
+int text_width(const QString &text)
 {
-    NamePlacement placement;
-    // Scale 2 is the smallest: a name too wide even then overhangs the area.
-    for (int scale : {4, 3, 2}) {
-        placement.scale = scale;
-        if (BitmapFontRenderer::measure_text(name, scale) <= area.width())
-            break;
-    }
-    const int text_width = BitmapFontRenderer::measure_text(name, placement.scale);
-    const int text_height = ui_elements::LETTER_HEIGHT * placement.scale;
-    placement.top_left = QPoint(int(area.x() + (area.width() - text_width) / 2.0),
-                                int(area.y() + (area.height() - text_height) / 2.0));
-    return placement;
+    return BitmapFontRenderer::measure_text(text, TEXT_SCALE);
 }
 
-QString pet_display_name(const JsonRecord &preferences, const PetTypeEntry &pet_type)
+// The longest start of `text` that fits `width`, whole words when one fits,
+// and the rest.
+std::pair<QString, QString> split_to_fit(const QString &text, int width)
 {
-    const QString chosen = json_value::text(preferences, "pet_name", QString());
-    if (!chosen.isEmpty())
-        return chosen;
+    const QStringList words = text.split(' ', Qt::SkipEmptyParts);
+    QString fitting;
+    int whole_words = 0;
+    for (const QString &word : words) {
+        const QString longer = fitting.isEmpty() ? word : fitting + ' ' + word;
+        if (text_width(longer) > width)
+            break;
+        fitting = longer;
+        ++whole_words;
+    }
+    if (whole_words > 0)
+        return {fitting, words.mid(whole_words).join(' ')};
+    // One word too long for a line: it is broken where the line ends.
+    int length = 0;
+    while (length < text.size() && text_width(text.left(length + 1)) <= width)
+        ++length;
+    return {text.left(length), text.mid(length).trimmed()};
+}
+
+} // namespace
+
+NameLayout layout_name(const QString &name, const QRect &area)
+{
+    NameLayout layout;
+    const QString simplified = name.simplified();
+    const auto [first, rest] = split_to_fit(simplified, area.width());
+    layout.lines << first;
+    if (!rest.isEmpty())
+        layout.lines << split_to_fit(rest, area.width()).first;
+    const int line_height = ui_elements::LETTER_HEIGHT * TEXT_SCALE;
+    const int block_height =
+        int(layout.lines.size()) * line_height + (int(layout.lines.size()) - 1) * NAME_LINE_GAP;
+    int top = area.y() + (area.height() - block_height) / 2;
+    for (const QString &line : layout.lines) {
+        layout.top_lefts.emplace_back(area.x() + (area.width() - text_width(line)) / 2, top);
+        top += line_height + NAME_LINE_GAP;
+    }
+    return layout;
+}
+
+QString pet_display_name(const QString &own_name, const PetTypeEntry &pet_type)
+{
+    if (!own_name.isEmpty())
+        return own_name;
     if (!pet_type.name.isEmpty())
         return pet_type.name;
     return pet_type.key.toUpper();
@@ -138,6 +208,13 @@ PetInfoWindow::PetInfoWindow(PetHost &pet, QWidget *parent) : QWidget(parent), p
 {
     load_sprites();
     init_ui();
+    every_card().push_back(this);
+}
+
+PetInfoWindow::~PetInfoWindow()
+{
+    std::vector<const PetInfoWindow *> &cards = every_card();
+    cards.erase(std::remove(cards.begin(), cards.end(), this), cards.end());
 }
 
 void PetInfoWindow::load_sprites()
@@ -202,14 +279,24 @@ void PetInfoWindow::init_ui()
     picture_shape::set_window_shape(*this, shape);
     platform::window_system().keep_out_of_taskbar(*this);
 
-    const QPoint pointer = platform::desktop().cursor_pos();
-    const QPoint corner = info_card::card_corner(pointer, screen_under(pointer));
+    const QPoint corner = opening_corner();
     move(corner);
     debug_line(QString("PetInfoWindow: Window positioned at %1, %2").arg(corner.x()).arg(corner.y()));
     debug_line(QString("PetInfoWindow: Window size %1x%2").arg(width()).arg(height()));
 
     connect(&update_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     update_timer.start(REPAINT_MS);
+}
+
+QPoint PetInfoWindow::opening_corner() const
+{
+    std::vector<QRect> shown;
+    for (const PetInfoWindow *card : every_card()) {
+        if (card != this && card->isVisible())
+            shown.push_back(card->geometry());
+    }
+    const QRect pet_rect = pet.pet_geometry();
+    return info_card::card_corner(pet_rect, platform::screen_nearest(pet_rect.center()), shown);
 }
 
 void PetInfoWindow::keep_on_screen()
@@ -226,8 +313,10 @@ void PetInfoWindow::paintEvent(QPaintEvent *)
         load_pet_icon();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (!box_sprite.isNull())
+    if (!box_sprite.isNull()) {
         painter.drawPixmap(0, 0, box_sprite);
+        paint_layout(painter);
+    }
     if (!pet_icon.isNull())
         painter.drawPixmap(info_card::PICTURE_AREA.topLeft(), pet_icon);
 
@@ -237,8 +326,32 @@ void PetInfoWindow::paintEvent(QPaintEvent *)
     draw_stat_bar(painter, happiness.x(), happiness.y(), happiness.width(), happiness.height(), stats.happiness,
                   "happiness");
     draw_stat_bar(painter, hunger.x(), hunger.y(), hunger.width(), hunger.height(), stats.hunger, "hunger");
+    draw_bar_labels(painter);
     const QRect &name = info_card::NAME_AREA;
     draw_pet_name(painter, name.x(), name.y(), name.width(), name.height());
+}
+
+void PetInfoWindow::paint_layout(QPainter &painter) const
+{
+    const QImage box = box_sprite.toImage();
+    painter.fillRect(info_card::LABEL_COLUMN, box.pixelColor(BODY_SAMPLE));
+    for (const BarLabel &label : BAR_LABELS)
+        painter.fillRect(label.bar.adjusted(-SLOT_BORDER, -SLOT_BORDER, SLOT_BORDER, SLOT_BORDER),
+                         box.pixelColor(SLOT_SAMPLE));
+    painter.fillRect(info_card::NAME_PLATE, box.pixelColor(PLATE_FRAME_SAMPLE));
+    painter.fillRect(info_card::NAME_AREA, box.pixelColor(PLATE_SAMPLE));
+}
+
+void PetInfoWindow::draw_bar_labels(QPainter &painter) const
+{
+    if (atlas.isNull())
+        return;
+    const BitmapFontRenderer font(atlas);
+    const int text_height = ui_elements::LETTER_HEIGHT * info_card::TEXT_SCALE;
+    for (const BarLabel &label : BAR_LABELS) {
+        const int top = label.bar.y() + (label.bar.height() - text_height) / 2;
+        font.draw_text(painter, info_card::LABEL_COLUMN.x() + SLOT_BORDER, top, label.text, info_card::TEXT_SCALE);
+    }
 }
 
 void PetInfoWindow::draw_stat_bar(QPainter &painter, int x, int y, int width, int height, double value,
@@ -260,18 +373,23 @@ void PetInfoWindow::draw_pet_name(QPainter &painter, int x, int y, int width, in
         print_line("Error drawing pet name: " + atlas_error);
         return;
     }
-    // Read on every repaint, so a name saved in the settings shows at once.
-    const QString name = info_card::pet_display_name(preferences::load_preferences(), pet.pet_type());
-    const info_card::NamePlacement placement = info_card::place_name(name, QRect(x, y, width, height));
-    BitmapFontRenderer(atlas).draw_text(painter, placement.top_left.x(), placement.top_left.y(), name,
-                                        placement.scale);
+    // The name the program holds: a name saved in the settings shows at the
+    // next repaint, and painting never reads the disk.
+    const QString name = info_card::pet_display_name(pet.stats().name(), pet.pet_type());
+    const info_card::NameLayout layout = info_card::layout_name(name, QRect(x, y, width, height));
+    const BitmapFontRenderer font(atlas);
+    for (int line = 0; line < layout.lines.size(); ++line)
+        font.draw_text(painter, layout.top_lefts[std::size_t(line)].x(), layout.top_lefts[std::size_t(line)].y(),
+                       layout.lines[line], info_card::TEXT_SCALE);
 }
 
 void PetInfoWindow::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         dragging = true;
-        drag_position = platform::global_point(*event) - frameGeometry().topLeft();
+        moved_while_held = false;
+        press_position = platform::global_point(*event);
+        drag_position = press_position - frameGeometry().topLeft();
         event->accept();
     } else if (event->button() == Qt::RightButton) {
         close();
@@ -283,7 +401,10 @@ void PetInfoWindow::mouseMoveEvent(QMouseEvent *event)
     // Only the left button alone drags: a second button held means the user
     // is doing something else.
     if (dragging && event->buttons() == Qt::LeftButton) {
-        move(platform::global_point(*event) - drag_position);
+        const QPoint global = platform::global_point(*event);
+        moved_while_held = moved_while_held || (global - press_position).manhattanLength() >= CLICK_SLOP;
+        if (moved_while_held)
+            move(global - drag_position);
         event->accept();
     }
 }
@@ -291,8 +412,11 @@ void PetInfoWindow::mouseMoveEvent(QMouseEvent *event)
 void PetInfoWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
+        const bool clicked = dragging && !moved_while_held;
         dragging = false;
         event->accept();
+        if (clicked)
+            close();
     }
 }
 

@@ -1,6 +1,9 @@
 #include "settings_dialog.h"
 
+#include "behavior/pet_host.h"
+#include "catalogue/cat_types.h"
 #include "catalogue/config.h"
+#include "persistence/pet_stats.h"
 #include "persistence/preferences.h"
 #include "start_at_login.h"
 
@@ -18,7 +21,6 @@
 
 namespace {
 
-constexpr char PET_NAME_KEY[] = "pet_name";
 constexpr char FREQUENCY_KEY[] = "activity_frequency";
 constexpr char SPEED_KEY[] = "animation_speed";
 constexpr char PARTICLES_KEY[] = "enable_particles";
@@ -168,7 +170,8 @@ const QString SettingsDialog::STYLE_SHEET = QStringLiteral("QDialog {"
                                                            " border: 2px solid #8aa88b;"
                                                            " }");
 
-SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent), prefs(preferences::load_preferences())
+SettingsDialog::SettingsDialog(QWidget *parent)
+    : QDialog(parent), prefs(preferences::load_preferences()), named_pet(dynamic_cast<PetHost *>(parent))
 {
     setWindowTitle("Pippaloo Settings");
     setModal(true);
@@ -176,7 +179,8 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent), prefs(prefere
     setStyleSheet(STYLE_SHEET);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(build_name_group());
+    if (named_pet)
+        layout->addWidget(build_name_group());
     layout->addWidget(build_behavior_group());
     layout->addWidget(build_display_group());
     layout->addWidget(build_system_group());
@@ -185,14 +189,15 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent), prefs(prefere
 
 QWidget *SettingsDialog::build_name_group()
 {
-    name_input = new QLineEdit(json_value::text(prefs, PET_NAME_KEY, QString()));
+    // Each pet has its own name: the title says which animal this one is.
+    name_input = new QLineEdit(named_pet->stats().name());
     name_input->setObjectName("name_input");
     name_input->setPlaceholderText("Name your pet...");
 
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel("Name:"));
     row->addWidget(name_input);
-    return group_with("Pet Name", row);
+    return group_with("Pet Name (" + named_pet->pet_type().name + ")", row);
 }
 
 QWidget *SettingsDialog::build_behavior_group()
@@ -257,7 +262,6 @@ void SettingsDialog::save_settings()
 {
     // Set on the record as it is on disk now: the pets' stats, saved while
     // the dialog was open, and another program's changes must survive.
-    const std::string name = name_input->text().toStdString();
     const int frequency = freq_slider->value();
     const int speed = speed_slider->value();
     const bool particles = enable_particles_check->isChecked();
@@ -265,7 +269,6 @@ void SettingsDialog::save_settings()
     const bool climb = climb_check->isChecked();
     preferences::update(
         [&](JsonRecord &record) {
-            record[PET_NAME_KEY] = name;
             record[FREQUENCY_KEY] = frequency;
             record[SPEED_KEY] = speed;
             record[PARTICLES_KEY] = particles;
@@ -275,6 +278,8 @@ void SettingsDialog::save_settings()
         },
         QStringLiteral("settings"));
     start_at_login::apply(auto_start);
+    if (named_pet && name_input->text() != named_pet->stats().name())
+        named_pet->stats().set_name(name_input->text());
 
     config::ANIMATION_SPEED = speed_slider->value();
     accept();

@@ -1,12 +1,14 @@
 // The modal dialog in which the user names the pet and edits the few stored
 // preferences; Save writes them into "preferences.json" and registers or
-// removes the program's start at login, Cancel changes nothing.
+// removes the program's start at login, Cancel changes nothing. The pet it
+// names is the pet window it is opened over; opened over no pet, it names none.
 #pragma once
 
 #include "persistence/json_file.h"
 
 #include <QDialog>
 
+class PetHost;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -31,6 +33,7 @@ private:
 
     // The record read when the dialog opened; it only seeds the controls.
     JsonRecord prefs;
+    PetHost *named_pet = nullptr;
     QLineEdit *name_input = nullptr;
     QSlider *freq_slider = nullptr;
     QLabel *freq_label = nullptr;

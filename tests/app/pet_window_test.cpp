@@ -12,8 +12,8 @@
 #include "persistence/progression.h"
 #include "support/data_folder.h"
 #include "support/fakes.h"
-#include "ui/custom_menu.h"
 #include "support/window_fakes.h"
+#include "ui/custom_menu.h"
 #include "ui/pet_info_window.h"
 #include "ui/settings_dialog.h"
 
@@ -29,6 +29,7 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -201,10 +202,27 @@ TEST_F(PetWindowTest, ACompanionIsOfTheTypeLastChosenBesideItsOpener)
     first.move(1000, 800);
     Pippaloo *companion = first.spawn_companion_pet();
     EXPECT_EQ(companion->pos(), QPoint(1106, 800));
-    EXPECT_EQ(companion->stats().pet_id, "siamese");
+    EXPECT_EQ(companion->stats().pet_id, "siamese#2") << "the second siamese open keeps a record of its own";
     EXPECT_EQ(ACTIVE_PETS.size(), 3u);
     companion->close();
     EXPECT_EQ(ACTIVE_PETS.size(), 2u);
+}
+
+TEST_F(PetWindowTest, EveryOpenPetOfATypeKeepsItsOwnRecordThroughOpeningsAndSwitches)
+{
+    auto first = std::make_unique<Pippaloo>(mochi());
+    Pippaloo second(mochi());
+    EXPECT_EQ(first->stats().pet_id, "mochi");
+    EXPECT_EQ(second.stats().pet_id, "mochi#2");
+    first.reset();
+    Pippaloo third(mochi());
+    EXPECT_EQ(third.stats().pet_id, "mochi") << "the first record is free again";
+    second.change_cat("mochi"); // becoming what it is keeps its own record
+    EXPECT_EQ(second.stats().pet_id, "mochi#2");
+    third.change_cat("siamese");
+    EXPECT_EQ(third.stats().pet_id, "siamese");
+    second.change_cat("siamese");
+    EXPECT_EQ(second.stats().pet_id, "siamese#2");
 }
 
 // Two pets of different species; the second switches to a third animal.

@@ -1,6 +1,8 @@
 #include "engine_fixture.h"
+#include "support/data_folder.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -256,40 +258,86 @@ TEST_F(ReactionsTest, OnlyAPetInThePlayingMoodIsAttracted)
     }
 }
 
-TEST_F(ReactionsTest, ToyRewardIsPaidAtMostOnceInThreeSeconds)
+TEST(ToyPlayPaysTest, OnlyWithinAMinuteOfThePersonsHandlingAndOnceForEach)
+{
+    struct Row {
+        const char *what;
+        double handled_at;
+        std::optional<double> paid_handling;
+        bool pays;
+    };
+    constexpr double NOW = 1000;
+    for (const Row &row : {
+             Row{"just placed", NOW, std::nullopt, true},
+             Row{"a minute ago", NOW - 60, std::nullopt, true},
+             Row{"longer ago", NOW - 60.05, std::nullopt, false},
+             Row{"stamped ahead of a clock set back", NOW + 500, std::nullopt, true},
+             Row{"this throw was paid for", NOW - 5, NOW - 5, false},
+             Row{"thrown again since", NOW - 5, NOW - 30, true},
+             Row{"thrown again long ago", NOW - 90, NOW - 120, false},
+         }) {
+        EXPECT_EQ(BehaviorManager::toy_play_pays(row.handled_at, row.paid_handling, NOW), row.pays) << row.what;
+    }
+}
+
+TEST_F(ReactionsTest, AToyLeftBesideAPetPaysForOnePlayNotForEver)
 {
     make_engine("mochi");
     pet->add_item("toy", item_near(20));
     const long long xp_before = xp();
     const long long coins_before = coins();
-
-    engine->check_item_interactions();
-    EXPECT_EQ(engine->current_activity, "excited");
-    EXPECT_EQ(xp() - xp_before, 10);
-
-    // The play is cut short and starts again and again: no further pay.
-    for (int tick = 1; tick < 60; ++tick) {
-        engine->stop_all_activities();
-        engine->check_item_interactions();
-        ASSERT_EQ(engine->current_activity, "excited");
+    int plays = 0;
+    for (int tick = 0; tick < 5 * 60 * 20; ++tick) { // five minutes
+        const bool playing = engine->current_activity == QStringLiteral("excited");
+        engine->update();
+        plays += !playing && engine->current_activity == QStringLiteral("excited");
+        clock.now += TICK / 1000.0;
     }
+    EXPECT_GT(plays, 10) << "the pet goes on playing";
     EXPECT_EQ(xp() - xp_before, 10);
     EXPECT_EQ(coins() - coins_before, 10);
-
-    engine->stop_all_activities();
-    engine->check_item_interactions(); // 60 ticks after the paid play
-    EXPECT_EQ(xp() - xp_before, 20);
-    EXPECT_EQ(coins() - coins_before, 20);
 }
 
-TEST_F(ReactionsTest, UninterruptedPlayPaysEachTimeItRestarts)
+TEST_F(ReactionsTest, EachThrowPaysThePlayAfterItAtMostOnceInThreeSeconds)
 {
     make_engine("mochi");
+    DesktopItem &toy = pet->add_item("toy", item_near(20));
+    const long long xp_before = xp();
+    engine->check_item_interactions();
+    EXPECT_EQ(xp() - xp_before, 10);
+
+    const auto play_again = [&] {
+        engine->stop_all_activities();
+        engine->check_item_interactions();
+        clock.now += TICK / 1000.0;
+    };
+    play_again();
+    toy.handled_at = clock.now; // thrown again a tick later
+    for (int tick = 2; tick < 60; ++tick)
+        play_again();
+    EXPECT_EQ(xp() - xp_before, 10) << "not within three seconds of the last pay";
+    play_again(); // 60 ticks after the paid play
+    EXPECT_EQ(xp() - xp_before, 20);
+    for (int tick = 0; tick < 120; ++tick)
+        play_again();
+    EXPECT_EQ(xp() - xp_before, 20) << "that throw was paid for";
+
+    toy.handled_at = clock.now - 61; // put down, but longer ago than a minute
+    play_again();
+    EXPECT_EQ(xp() - xp_before, 20);
+}
+
+TEST_F(ReactionsTest, ATickNeverWaitsToSaveAReward)
+{
+    make_engine("mochi");
+    pet->progression_state.save_progression();
+    const QByteArray before = test_support::read_data_file("progression.json");
     pet->add_item("toy", item_near(20));
     const long long xp_before = xp();
-    for (int tick = 0; tick < 121; ++tick)
-        engine->update();
-    EXPECT_EQ(xp() - xp_before, 30); // plays began on ticks 0, 60 and 120
+    engine->check_item_interactions();
+    EXPECT_EQ(xp() - xp_before, 10) << "it counts at once";
+    EXPECT_EQ(test_support::read_data_file("progression.json"), before) << "and is saved a moment later";
+    EXPECT_TRUE(pet->progression_state.has_unsaved_changes());
 }
 
 TEST_F(ReactionsTest, PlayThatRaisesTheLevelShowsTheNotice)

@@ -368,6 +368,24 @@ TEST_F(DesktopItemTest, DragMovesTheBallAndItsReleaseThrowsIt)
     EXPECT_DOUBLE_EQ(ball->velocity_y, -4.0);
 }
 
+TEST_F(DesktopItemTest, AnItemIsStampedWhenPlacedAndWhenThePersonLetsGoOfIt)
+{
+    fakes::FakeClock clock;
+    auto ball = make_ball({500, 500});
+    EXPECT_EQ(ball->handled_at, clock.now) << "placed from the menu";
+
+    clock.now += 30;
+    send_mouse(*ball, QEvent::MouseButtonPress, {510, 510}, Qt::LeftButton);
+    EXPECT_EQ(ball->handled_at, clock.now - 30) << "held, not yet put down";
+    drag(*ball, {510, 510}, {600, 450});
+    EXPECT_EQ(ball->handled_at, clock.now) << "thrown";
+
+    clock.now += 30;
+    send_mouse(*ball, QEvent::MouseButtonPress, {610, 460}, Qt::RightButton);
+    send_mouse(*ball, QEvent::MouseButtonRelease, {610, 460}, Qt::RightButton);
+    EXPECT_EQ(ball->handled_at, clock.now - 30) << "removing it is no play";
+}
+
 TEST_F(DesktopItemTest, ThrowSpeedIsClampedToTwentyEachWay)
 {
     struct Throw {

@@ -1,3 +1,4 @@
+#include "persistence/pet_records.h"
 #include "persistence/pet_stats.h"
 #include "persistence/preferences.h"
 #include "persistence_test.h"
@@ -66,7 +67,7 @@ TEST_F(PetStatsTest, PetStatsThatIsNotAnObjectReadsAsEmptyAndIsReplacedOnSave)
     EXPECT_EQ(saved_entry("crow")["pet_count"], 1);
 }
 
-TEST_F(PetStatsTest, SaveWritesSixMembersInOrderAndKeepsEverythingElse)
+TEST_F(PetStatsTest, SaveWritesSixMembersInOrderAndKeepsEverythingElseOfTheEntryToo)
 {
     write_data_file("preferences.json",
                     R"({"pet_name": "Bo", "pet_stats": {"crow": {"hunger": 1}, "mochi": {"x": 1}}})");
@@ -83,6 +84,7 @@ TEST_F(PetStatsTest, SaveWritesSixMembersInOrderAndKeepsEverythingElse)
                                                                 "      \"hunger\": 1\n"
                                                                 "    },\n"
                                                                 "    \"mochi\": {\n"
+                                                                "      \"x\": 1,\n"
                                                                 "      \"hunger\": 55.25,\n"
                                                                 "      \"happiness\": 100.0,\n"
                                                                 "      \"energy\": 100.0,\n"
@@ -246,6 +248,7 @@ TEST_F(PetStatsTest, PlayNeedsTwentyEnergy)
     ASSERT_TRUE(stats.play());
     EXPECT_EQ(stats.energy, 5);
     EXPECT_EQ(stats.happiness, 70);
+    wait_for_the_soon_saves(); // a pet's own play comes inside its tick
     EXPECT_EQ(saved_entry("mochi")["energy"], 5.0);
 
     stats.energy = 19.5;
@@ -261,6 +264,7 @@ TEST_F(PetStatsTest, RestAddsTenEnergyUpToHundred)
     stats.energy = 95;
     stats.rest();
     EXPECT_EQ(stats.energy, 100);
+    wait_for_the_soon_saves();
     EXPECT_EQ(saved_entry("mochi")["energy"], 100.0);
 }
 
@@ -298,6 +302,94 @@ TEST_F(PetStatsTest, StatsOfOneTypeDoNotTouchAnother)
     EXPECT_EQ(saved_entry("crow")["hunger"], 100.0);
     EXPECT_EQ(saved_entry("mochi")["hunger"], 10.0);
     EXPECT_EQ(PetStats("mochi").hunger, 10);
+}
+
+TEST(PetRecordsTest, TheKthOpenPetOfATypeHasItsOwnRecord)
+{
+    struct Row {
+        const char *type;
+        QStringList open;
+        const char *key;
+    };
+    for (const Row &row : {
+             Row{"tiger_cat", {}, "tiger_cat"}, // the type's own record, as older versions kept it
+             Row{"tiger_cat", {"tiger_cat"}, "tiger_cat#2"},
+             Row{"tiger_cat", {"tiger_cat", "tiger_cat#2"}, "tiger_cat#3"},
+             Row{"tiger_cat", {"mochi", "crow", "mochi#2"}, "tiger_cat"}, // other types count for nothing
+             Row{"tiger_cat", {"tiger_cat#2"}, "tiger_cat"},              // the first closed: its record is free
+             Row{"tiger_cat", {"tiger_cat", "tiger_cat#3"}, "tiger_cat#2"},
+         }) {
+        EXPECT_EQ(pet_records::key_for_new_pet(row.type, row.open), row.key) << row.open.join(", ").toStdString();
+    }
+    EXPECT_EQ(pet_records::record_key("crow", 1), "crow");
+    EXPECT_EQ(pet_records::record_key("crow", 12), "crow#12");
+    EXPECT_TRUE(pet_records::is_first_of_type("crow"));
+    EXPECT_FALSE(pet_records::is_first_of_type("crow#2"));
+}
+
+TEST_F(PetStatsTest, TwoPetsOfOneTypeKeepEachOthersChanges)
+{
+    // Two tiger cats opened one after the other, each patted or fed, and
+    // saved as the program ends, the second last.
+    PetStats first(pet_records::key_for_new_pet("tiger_cat", {}));
+    PetStats second(pet_records::key_for_new_pet("tiger_cat", {first.pet_id}));
+    ASSERT_TRUE(first.pet());
+    ASSERT_TRUE(second.feed());
+    first.save_soon();
+    second.save_soon();
+    wait_for_the_soon_saves();
+
+    // Opened again in the same order, each finds its own.
+    const PetStats first_again(pet_records::key_for_new_pet("tiger_cat", {}));
+    const PetStats second_again(pet_records::key_for_new_pet("tiger_cat", {first_again.pet_id}));
+    EXPECT_EQ(first_again.pet_count, 1) << "the pat was kept";
+    EXPECT_EQ(first_again.last_feed_time, 0);
+    EXPECT_EQ(second_again.pet_count, 0);
+    EXPECT_EQ(second_again.last_feed_time, clock.now) << "the meal was kept";
+}
+
+TEST_F(PetStatsTest, EachPetHasItsOwnNameAndTheOldSharedOneIsTheFirstOfATypes)
+{
+    struct Row {
+        const char *preferences;
+        const char *record;
+        const char *name;
+    };
+    for (const Row &row : {
+             Row{R"({"pet_name": "Bo"})", "mochi", "Bo"},
+             Row{R"({"pet_name": "Bo"})", "mochi#2", ""},
+             Row{R"({"pet_name": "Bo", "pet_stats": {"mochi": {"name": "Pip"}}})", "mochi", "Pip"},
+             Row{R"({"pet_name": "Bo", "pet_stats": {"mochi": {"name": ""}}})", "mochi",
+                 ""}, // cleared by the user
+             Row{R"({"pet_name": "Bo", "pet_stats": {"mochi": {"name": 5}}})", "mochi", "Bo"},
+             Row{R"({"pet_stats": {"mochi": {"name": "Pip"}, "mochi#2": {"name": "Two"}}})", "mochi#2", "Two"},
+             Row{R"({"pet_name": ["Bo"]})", "mochi", ""},
+         }) {
+        SCOPED_TRACE(std::string(row.preferences) + " " + row.record);
+        write_data_file("preferences.json", row.preferences);
+        EXPECT_EQ(PetStats(row.record).name(), row.name);
+    }
+}
+
+TEST_F(PetStatsTest, StatsSavesKeepTheNameAndWriteNoneWhereThereIsNone)
+{
+    write_data_file("preferences.json", R"({"pet_name": "Bo", "pet_stats": {"crow": {"name": 5}}})");
+    PetStats mochi("mochi");
+    PetStats crow("crow");
+    ASSERT_TRUE(mochi.pet());
+    ASSERT_TRUE(crow.pet());
+    EXPECT_FALSE(saved_entry("mochi").contains("name")) << "the old shared name stays where it was";
+    EXPECT_FALSE(saved_entry("crow").contains("name"))
+        << "a damaged name is dropped, not kept aside at every save";
+    EXPECT_EQ(read_json("preferences.json")["pet_name"], "Bo");
+
+    mochi.set_name("Pip");
+    clock.now += 60.1;
+    mochi.update();
+    wait_for_the_soon_saves();
+    EXPECT_EQ(saved_entry("mochi")["name"], "Pip");
+    EXPECT_DOUBLE_EQ(saved_entry("mochi")["hunger"].get<double>(), 99.5);
+    EXPECT_EQ(PetStats("mochi").name(), "Pip");
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "ui/pet_info_window.h"
 
 #include "behavior/pet_host.h"
+#include "catalogue/cat_types.h"
 #include "catalogue/config.h"
 #include "persistence/pet_stats.h"
 #include "persistence/preferences.h"
 #include "support/data_folder.h"
 #include "support/fakes.h"
 #include "support/window_fakes.h"
+#include "ui/atlas_renderers.h"
 #include "ui/ui_elements.h"
 
 #include <QApplication>
@@ -31,11 +33,11 @@ const QColor BOX_INK(250, 230, 200);
 const QColor PICTURE_INK(200, 0, 0);
 const QColor OTHER_INK(0, 0, 200);
 
-// The card reads only the type and the stats of its pet.
+// The card reads only the type, the place and the stats of its pet.
 class CardPet final : public PetHost {
 public:
     const PetTypeEntry &pet_type() const override { return *type; }
-    QRect pet_geometry() const override { return {0, 0, 96, 96}; }
+    QRect pet_geometry() const override { return geometry; }
     void move_pet(int, int) override {}
     double velocity_y() const override { return 0; }
     void set_velocity_y(double) override {}
@@ -47,8 +49,12 @@ public:
     void show_notification(const QString &, const QString &) override {}
 
     const PetTypeEntry *type = find_cat_type("mochi");
+    QRect geometry{800, 934, 96, 96}; // standing on the ground of the primary screen
     PetStats pet_stats{"mochi"};
 };
+
+// Where a card opens above a pet standing at x = 800 on the primary screen.
+constexpr QPoint ABOVE_THE_PET{694, 826};
 
 // An atlas whose info box and letters are flat colours of their own.
 QPixmap test_atlas()
@@ -87,12 +93,6 @@ protected:
     void SetUp() override { test_support::reset_data_folder(); }
 
     static QImage render(PetInfoWindow &card) { return test_support::shown(card); }
-    static void set_pet_name(const char *name)
-    {
-        JsonRecord record = preferences::load_preferences();
-        record["pet_name"] = name;
-        preferences::save_preferences(record);
-    }
     static void send_mouse(QWidget &widget, QEvent::Type type, QPoint global, Qt::MouseButton button,
                            Qt::MouseButtons held)
     {
@@ -138,15 +138,17 @@ TEST_F(PetInfoWindowTest, BarsShowThePetsHappinessAndHungerInTheirColours)
     PetInfoWindow card(pet);
     const QImage face = render(card);
 
-    EXPECT_EQ(face.pixelColor(108 + 95, 12), HAPPY_UPPER);
-    EXPECT_EQ(face.pixelColor(108 + 95, 15), HAPPY_UPPER);
-    EXPECT_EQ(face.pixelColor(108 + 95, 16), HAPPY_LOWER);
-    EXPECT_EQ(face.pixelColor(108 + 95, 23), HAPPY_LOWER);
-    EXPECT_EQ(face.pixelColor(108 + 96, 12), GREY);
+    // The bars are 140 pixels long from x = 160, after their labels.
+    EXPECT_EQ(face.pixelColor(160 + 69, 12), HAPPY_UPPER);
+    EXPECT_EQ(face.pixelColor(160 + 69, 15), HAPPY_UPPER);
+    EXPECT_EQ(face.pixelColor(160 + 69, 16), HAPPY_LOWER);
+    EXPECT_EQ(face.pixelColor(160 + 69, 23), HAPPY_LOWER);
+    EXPECT_EQ(face.pixelColor(160 + 70, 12), GREY);
     EXPECT_EQ(face.pixelColor(299, 23), GREY);
-    EXPECT_EQ(face.pixelColor(108 + 47, 36), HUNGER_UPPER);
-    EXPECT_EQ(face.pixelColor(108 + 47, 40), HUNGER_LOWER);
-    EXPECT_EQ(face.pixelColor(108 + 48, 40), GREY);
+    EXPECT_EQ(face.pixelColor(160, 36), HUNGER_UPPER);
+    EXPECT_EQ(face.pixelColor(160 + 34, 40), HUNGER_LOWER);
+    EXPECT_EQ(face.pixelColor(160 + 35, 40), GREY);
+    EXPECT_EQ(face.pixelColor(159, 40).alpha(), 0);
     // Without an atlas there is no box: the rest of the card stays see-through.
     EXPECT_EQ(face.pixelColor(50, 50).alpha(), 0);
     EXPECT_FALSE(card.has_box());
@@ -154,50 +156,87 @@ TEST_F(PetInfoWindowTest, BarsShowThePetsHappinessAndHungerInTheirColours)
 
 struct NameCase {
     const char *name;
-    int scale;
-    QPoint top_left;
+    QStringList lines;
+    std::vector<QPoint> top_lefts;
 };
 
-TEST_F(PetInfoWindowTest, NameTakesTheLargestScaleThatFitsAndIsCentred)
+TEST_F(PetInfoWindowTest, NameIsLaidOutAtOneSizeOnOneLineOrTwo)
 {
-    for (const NameCase &row : {NameCase{"Mochi", 4, {114, 64}}, NameCase{"Cedar Waxwing", 2, {91, 71}},
-                                NameCase{"Biscuit", 3, {123, 67}}}) {
+    // The plate is 192 by 32 from (108, 60); letters are 14 pixels tall.
+    for (const NameCase &row : {
+             NameCase{"Mochi", {"Mochi"}, {{173, 69}}}, // 62 pixels wide
+             NameCase{"Classical Cat (Blue)", {"Classical Cat", "(Blue)"}, {{130, 61}, {182, 77}}},
+             NameCase{"  Tiger   Cat ", {"Tiger Cat"}, {{155, 69}}},
+             // A word longer than the plate breaks where the line ends, and
+             // what does not fit on two lines is cut off.
+             NameCase{"WWWWWWWWWWWWWWWWWWWWWWWW", {"WWWWWWWWW", "WWWWWWWWW"}, {{114, 61}, {114, 77}}},
+             NameCase{"CLASSICAL CAT BLUE AND VERY LONG INDEED",
+                      {"CLASSICAL CAT", "BLUE AND VERY"},
+                      {{130, 61}, {129, 77}}},
+         }) {
         SCOPED_TRACE(row.name);
-        const info_card::NamePlacement placement = info_card::place_name(row.name, info_card::NAME_AREA);
-        EXPECT_EQ(placement.scale, row.scale);
-        EXPECT_EQ(placement.top_left, row.top_left);
+        const info_card::NameLayout layout = info_card::layout_name(row.name, info_card::NAME_AREA);
+        EXPECT_EQ(layout.lines, row.lines);
+        EXPECT_EQ(layout.top_lefts, row.top_lefts);
     }
 }
 
-TEST_F(PetInfoWindowTest, NameComesFromThePreferenceElseTheCatalogue)
+TEST_F(PetInfoWindowTest, EveryCatalogueNameFitsThePlateWhole)
 {
-    const PetTypeEntry &mochi = *find_cat_type("mochi");
-    EXPECT_EQ(info_card::pet_display_name(JsonRecord::object(), mochi), "Mochi");
-    EXPECT_EQ(info_card::pet_display_name({{"pet_name", ""}}, mochi), "Mochi");
-    EXPECT_EQ(info_card::pet_display_name({{"pet_name", 12}}, mochi), "Mochi");
-    EXPECT_EQ(info_card::pet_display_name({{"pet_name", "Biscuit"}}, mochi), "Biscuit");
-    EXPECT_EQ(info_card::pet_display_name(JsonRecord::object(), *find_cat_type("cedar_waxwing")), "Cedar Waxwing");
-    PetTypeEntry unnamed;
-    unnamed.key = "not_in_catalogue";
-    EXPECT_EQ(info_card::pet_display_name(JsonRecord::object(), unnamed), "NOT_IN_CATALOGUE");
+    for (const PetTypeEntry &entry : CAT_TYPES) {
+        SCOPED_TRACE(entry.key.toStdString());
+        const info_card::NameLayout layout = info_card::layout_name(entry.name, info_card::NAME_AREA);
+        EXPECT_EQ(layout.lines.join(' '), entry.name.simplified()) << "nothing cut off";
+        for (const QString &line : layout.lines)
+            EXPECT_LE(BitmapFontRenderer::measure_text(line, info_card::TEXT_SCALE), info_card::NAME_AREA.width());
+    }
 }
 
-TEST_F(PetInfoWindowTest, ANewNameShowsAtTheNextRepaint)
+TEST_F(PetInfoWindowTest, NameIsThePetsOwnElseTheCatalogues)
+{
+    const PetTypeEntry &mochi = *find_cat_type("mochi");
+    EXPECT_EQ(info_card::pet_display_name("", mochi), "Mochi");
+    EXPECT_EQ(info_card::pet_display_name("Biscuit", mochi), "Biscuit");
+    EXPECT_EQ(info_card::pet_display_name("", *find_cat_type("cedar_waxwing")), "Cedar Waxwing");
+    PetTypeEntry unnamed;
+    unnamed.key = "not_in_catalogue";
+    EXPECT_EQ(info_card::pet_display_name("", unnamed), "NOT_IN_CATALOGUE");
+}
+
+TEST_F(PetInfoWindowTest, ANewNameShowsAtTheNextRepaintAndTheFileIsNotRead)
 {
     ui_elements::ScopedUiAtlas atlas{test_atlas()};
+    pet.pet_stats.set_name("");
     PetInfoWindow card(pet);
 
     QImage face = render(card);
-    EXPECT_EQ(face.pixelColor(114, 64), LETTER_INK);                // M of MOCHI
-    EXPECT_EQ(face.pixelColor(114 + 124 - 5, 64 + 27), LETTER_INK); // end of the I
-    EXPECT_EQ(face.pixelColor(113, 64), BOX_INK);
+    EXPECT_EQ(face.pixelColor(173, 69), LETTER_INK); // M of MOCHI
+    EXPECT_EQ(face.pixelColor(172, 69), BOX_INK);
 
-    set_pet_name("I"); // 12 pixels at scale 4, so it starts at 108 + (136 - 12) / 2
+    // Another program's old shared name on disk changes nothing on the card.
+    JsonRecord record = preferences::load_preferences();
+    record["pet_name"] = "Other";
+    preferences::save_preferences(record);
+    EXPECT_EQ(render(card), face);
+
+    pet.pet_stats.set_name("I"); // 6 pixels wide, so it starts at 108 + (192 - 6) / 2
     face = render(card);
-    EXPECT_EQ(face.pixelColor(114, 64), BOX_INK);
-    EXPECT_EQ(face.pixelColor(170, 64), LETTER_INK);
-    EXPECT_EQ(face.pixelColor(177, 91), LETTER_INK);
-    EXPECT_EQ(face.pixelColor(178, 64), BOX_INK);
+    EXPECT_EQ(face.pixelColor(173, 69), BOX_INK);
+    EXPECT_EQ(face.pixelColor(201, 69), LETTER_INK);
+    EXPECT_EQ(face.pixelColor(204, 82), LETTER_INK);
+    EXPECT_EQ(face.pixelColor(205, 69), BOX_INK);
+}
+
+TEST_F(PetInfoWindowTest, EachBarHasItsLabelBeforeIt)
+{
+    ui_elements::ScopedUiAtlas atlas{test_atlas()};
+    PetInfoWindow card(pet);
+    const QImage face = render(card);
+    // "JOY" and "FOOD" start at x = 108, centred on their bars.
+    EXPECT_EQ(face.pixelColor(108, 11), LETTER_INK);
+    EXPECT_EQ(face.pixelColor(108, 35), LETTER_INK);
+    EXPECT_EQ(face.pixelColor(107, 35), BOX_INK);
+    EXPECT_EQ(face.pixelColor(108 + 47, 40), BOX_INK) << "FOOD ends before its bar's slot";
 }
 
 TEST_F(PetInfoWindowTest, BoxIsTheAtlasPieceEnlargedToTheWholeCard)
@@ -289,66 +328,108 @@ TEST_F(PetInfoWindowTest, MissingPictureLeavesTheCardWithoutOne)
     EXPECT_EQ(render(card).pixelColor(50, 50), BOX_INK);
 }
 
-TEST_F(PetInfoWindowTest, CardOpensBesideThePointerAsATopLevelToolWindow)
+TEST_F(PetInfoWindowTest, CardOpensAbovePetAsATopLevelToolWindowWhereverThePointerIs)
 {
-    desktop.cursor = QPoint(700, 300);
+    desktop.cursor = QPoint(0, 0); // a card opened from the keyboard
     PetInfoWindow card(pet);
 
-    EXPECT_EQ(card.pos(), QPoint(710, 310));
+    EXPECT_EQ(card.pos(), ABOVE_THE_PET);
     EXPECT_TRUE(card.isWindow());
     EXPECT_TRUE(card.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(card.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(card.testAttribute(Qt::WA_TranslucentBackground));
 }
 
+TEST_F(PetInfoWindowTest, CardsOfPetsSideBySideNeverCoverEachOtherOrAPet)
+{
+    CardPet neighbour;
+    neighbour.geometry = pet.geometry.translated(40, 0);
+    PetInfoWindow first(pet);
+    first.show();
+    PetInfoWindow second(neighbour);
+    second.show();
+    EXPECT_EQ(first.pos(), ABOVE_THE_PET);
+    EXPECT_FALSE(second.geometry().intersects(first.geometry()));
+    for (const QRect &card : {first.geometry(), second.geometry()}) {
+        EXPECT_FALSE(card.intersects(pet.geometry));
+        EXPECT_FALSE(card.intersects(neighbour.geometry));
+    }
+
+    first.close(); // a closed card leaves its place free
+    PetInfoWindow third(pet);
+    EXPECT_EQ(third.pos(), ABOVE_THE_PET);
+}
+
 TEST_F(PetInfoWindowTest, AfterAScreenIsUnpluggedTheCardComesBack)
 {
     desktop.screens = {QRect(0, 0, 1920, 1080), QRect(1920, 200, 1280, 1024)};
-    desktop.cursor = QPoint(2500, 600);
+    pet.geometry = QRect(2500, 1000, 96, 96);
     PetInfoWindow card(pet);
-    ASSERT_EQ(card.pos(), QPoint(2510, 610));
+    ASSERT_EQ(card.pos(), QPoint(2394, 892));
     desktop.screens = {QRect(0, 0, 1920, 1080)};
     card.keep_on_screen();
-    EXPECT_EQ(card.pos(), QPoint(1920 - 308, 610));
+    EXPECT_EQ(card.pos(), QPoint(1920 - 308, 892));
 }
 
-TEST(CardCornerTest, StaysOnTheScreenUnderThePointer)
+TEST(CardCornerTest, BesideThePetInsideItsScreenClearOfTheOtherCards)
 {
     struct Case {
-        QPoint pointer;
+        const char *what;
+        QRect pet;
         QRect screen;
+        std::vector<QRect> others;
         QPoint corner;
     };
     const QRect primary(0, 0, 1920, 1080);
-    const QRect left_screen(-1280, 0, 1280, 1024);
+    const QRect pet(800, 934, 96, 96);
+    const QRect above(ABOVE_THE_PET, info_card::CARD_SIZE);
+    const QRect right(904, 932, 308, 100);
+    const QRect left(484, 932, 308, 100);
     for (const Case &c : {
-             Case{{490, 490}, primary, {500, 500}},       // room enough: pointer + (10, 10)
-             Case{{1822, 982}, primary, {1612, 980}},     // a pet at the lower right
-             Case{{1900, 1070}, primary, {1612, 980}},    // the very corner
-             Case{{-20, 1000}, left_screen, {-308, 924}}, // a screen left of the primary
-             Case{{100, 100}, QRect(), {110, 110}},       // no screen known: as asked
+             Case{"room above", pet, primary, {}, ABOVE_THE_PET},
+             Case{"at the right edge", QRect(1824, 934, 96, 96), primary, {}, {1612, 826}},
+             Case{"at the top: to the right", QRect(800, 0, 96, 96), primary, {}, {904, 0}},
+             Case{"above taken: to the right", pet, primary, {above}, right.topLeft()},
+             Case{"above and right taken: to the left", pet, primary, {above, right}, left.topLeft()},
+             Case{"every side taken: one row higher", pet, primary, {above, right, left}, {694, 722}},
+             Case{"a screen left of the primary",
+                  QRect(-100, 900, 96, 96),
+                  QRect(-1280, 0, 1280, 1024),
+                  {},
+                  {-308, 792}},
+             Case{"no screen known", pet, QRect(), {}, ABOVE_THE_PET},
          }) {
-        EXPECT_EQ(info_card::card_corner(c.pointer, c.screen), c.corner) << c.pointer.x() << "," << c.pointer.y();
+        EXPECT_EQ(info_card::card_corner(c.pet, c.screen, c.others), c.corner) << c.what;
     }
 }
 
-TEST_F(PetInfoWindowTest, OnlyTheLeftButtonAloneDragsTheCard)
+TEST_F(PetInfoWindowTest, TheLeftButtonAloneDragsTheCardAndAClickClosesIt)
 {
-    desktop.cursor = QPoint(490, 490);
     PetInfoWindow card(pet);
-    ASSERT_EQ(card.pos(), QPoint(500, 500));
+    card.show();
+    const QPoint start = card.pos();
+    const QPoint grip = start + QPoint(20, 30);
 
-    send_mouse(card, QEvent::MouseButtonPress, {520, 530}, Qt::LeftButton, Qt::LeftButton);
-    send_mouse(card, QEvent::MouseMove, {620, 580}, Qt::NoButton, Qt::LeftButton);
+    send_mouse(card, QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    send_mouse(card, QEvent::MouseMove, grip + QPoint(100, 50), Qt::NoButton, Qt::LeftButton);
     const QPoint dragged = card.pos();
-    EXPECT_EQ(dragged, QPoint(600, 550));
+    EXPECT_EQ(dragged, start + QPoint(100, 50));
 
-    send_mouse(card, QEvent::MouseMove, {700, 700}, Qt::NoButton, Qt::LeftButton | Qt::MiddleButton);
+    send_mouse(card, QEvent::MouseMove, grip + QPoint(200, 200), Qt::NoButton, Qt::LeftButton | Qt::MiddleButton);
     EXPECT_EQ(card.pos(), dragged);
 
-    send_mouse(card, QEvent::MouseButtonRelease, {700, 700}, Qt::LeftButton, Qt::NoButton);
-    send_mouse(card, QEvent::MouseMove, {800, 800}, Qt::NoButton, Qt::LeftButton);
+    send_mouse(card, QEvent::MouseButtonRelease, grip + QPoint(200, 200), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(card.isVisible()) << "the end of a drag is no click";
+    send_mouse(card, QEvent::MouseMove, grip + QPoint(300, 300), Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(card.pos(), dragged);
+
+    // A click, even with the hand trembling a little, closes it.
+    const QPoint on_card = card.pos() + QPoint(20, 30);
+    send_mouse(card, QEvent::MouseButtonPress, on_card, Qt::LeftButton, Qt::LeftButton);
+    send_mouse(card, QEvent::MouseMove, on_card + QPoint(2, 1), Qt::NoButton, Qt::LeftButton);
+    send_mouse(card, QEvent::MouseButtonRelease, on_card + QPoint(2, 1), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(card.pos(), dragged);
+    EXPECT_FALSE(card.isVisible());
 }
 
 TEST_F(PetInfoWindowTest, RightClickAndEscapeCloseTheCard)

@@ -1,6 +1,9 @@
 #include "ui/settings_dialog.h"
 
+#include "behavior/pet_host.h"
+#include "catalogue/cat_types.h"
 #include "catalogue/config.h"
+#include "persistence/pet_stats.h"
 #include "persistence/preferences.h"
 #include "recording_autostart.h"
 #include "support/data_folder.h"
@@ -13,8 +16,34 @@
 #include <QSlider>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
 
 namespace {
+
+// A pet window as the dialog sees its parent: a widget that is a pet with
+// its own stats record.
+class PetWindow final : public QWidget, public PetHost {
+public:
+    PetWindow(const char *type_key, const QString &record_key)
+        : type(find_cat_type(type_key)), pet_stats(record_key)
+    {
+    }
+    const PetTypeEntry &pet_type() const override { return *type; }
+    QRect pet_geometry() const override { return geometry(); }
+    void move_pet(int, int) override {}
+    double velocity_y() const override { return 0; }
+    void set_velocity_y(double) override {}
+    SpriteManager &sprite_manager() override { throw std::logic_error("the dialog never animates"); }
+    PetStats &stats() override { return pet_stats; }
+    ProgressionSystem &progression() override { throw std::logic_error("the dialog never rewards"); }
+    const std::vector<DesktopItem *> &items() const override { return no_items; }
+    void show_notification(const QString &, const QString &) override {}
+
+    const PetTypeEntry *type;
+    PetStats pet_stats;
+    const std::vector<DesktopItem *> no_items;
+};
 
 class SettingsDialogTest : public testing::Test {
 protected:
@@ -26,6 +55,12 @@ protected:
     void TearDown() override { config::ANIMATION_SPEED = config::DEFAULT_ANIMATION_SPEED; }
 
     ui_fakes::RecordingAutostart autostart;
+
+    // A pet opened now, so it reads the preferences the test wrote.
+    static std::unique_ptr<PetWindow> open_pet(const char *type_key = "mochi", const QString &record_key = "mochi")
+    {
+        return std::make_unique<PetWindow>(type_key, record_key);
+    }
 
     template <typename Control> static Control *control(const SettingsDialog &dialog, const char *name)
     {
@@ -53,7 +88,8 @@ protected:
 
 TEST_F(SettingsDialogTest, WithoutAPreferencesFileEveryControlShowsItsDefault)
 {
-    SettingsDialog dialog;
+    const auto pet = open_pet();
+    SettingsDialog dialog(pet.get());
 
     EXPECT_EQ(dialog.windowTitle(), "Pippaloo Settings");
     EXPECT_TRUE(dialog.isModal());
@@ -78,12 +114,17 @@ TEST_F(SettingsDialogTest, WithoutAPreferencesFileEveryControlShowsItsDefault)
 
 TEST_F(SettingsDialogTest, GroupsAndCaptionsReadTopToBottom)
 {
-    SettingsDialog dialog;
-
-    QStringList groups;
-    for (QGroupBox *group : dialog.findChildren<QGroupBox *>())
-        groups << group->title();
-    EXPECT_EQ(groups, QStringList({"Pet Name", "Behavior", "Display", "System"}));
+    const auto pet = open_pet("black_cat", "black_cat#2");
+    SettingsDialog dialog(pet.get());
+    const auto titles = [](const SettingsDialog &shown) {
+        QStringList groups;
+        for (QGroupBox *group : shown.findChildren<QGroupBox *>())
+            groups << group->title();
+        return groups;
+    };
+    EXPECT_EQ(titles(dialog), QStringList({"Pet Name (Black Cat)", "Behavior", "Display", "System"}));
+    EXPECT_EQ(titles(SettingsDialog()), QStringList({"Behavior", "Display", "System"}))
+        << "opened over no pet, there is no pet to name";
     EXPECT_EQ(control<QCheckBox>(dialog, "enable_particles_check")->text(),
               "Enable particle effects (hearts, etc.)");
     EXPECT_EQ(control<QCheckBox>(dialog, "auto_start_check")->text(), "Start when I log in");
@@ -99,7 +140,8 @@ TEST_F(SettingsDialogTest, StoredValuesSeedTheControlsAndWrongTypesFallBack)
     test_support::write_data_file("preferences.json",
                                   R"({"pet_name": "Biscuit", "activity_frequency": 8, "animation_speed": "fast",)"
                                   R"( "enable_particles": false, "auto_start": true, "climb_on_windows": false})");
-    SettingsDialog dialog;
+    const auto pet = open_pet();
+    SettingsDialog dialog(pet.get());
 
     EXPECT_EQ(control<QLineEdit>(dialog, "name_input")->text(), "Biscuit");
     EXPECT_EQ(control<QSlider>(dialog, "freq_slider")->value(), 8);
@@ -121,16 +163,17 @@ TEST_F(SettingsDialogTest, MovingTheSpeedSliderUpdatesItsLabelButStoresNothing)
     EXPECT_EQ(config::ANIMATION_SPEED, 150);
 }
 
-TEST_F(SettingsDialogTest, SaveWritesTheSixKeysOntoTheRecordStoredAtThatMoment)
+TEST_F(SettingsDialogTest, SaveWritesTheFiveKeysAndThePetsNameOntoTheRecordStoredAtThatMoment)
 {
     test_support::write_data_file("preferences.json", R"({"last_pet": "cedar_waxwing", "show_stats": true})");
-    SettingsDialog dialog;
+    const auto pet = open_pet();
+    SettingsDialog dialog(pet.get());
     control<QLineEdit>(dialog, "name_input")->setText("Pip");
     control<QSlider>(dialog, "speed_slider")->setValue(220);
     control<QCheckBox>(dialog, "enable_particles_check")->setChecked(false);
     // Another window saves its stats while the dialog is open.
     JsonRecord meanwhile = preferences::load_preferences();
-    meanwhile["pet_stats"] = {{"mochi", {{"hunger", 80}}}};
+    meanwhile["pet_stats"] = {{"black_cat", {{"hunger", 80}}}};
     preferences::save_preferences(meanwhile);
 
     EXPECT_EQ(run_and_press(dialog, "Save"), QDialog::Accepted);
@@ -138,21 +181,50 @@ TEST_F(SettingsDialogTest, SaveWritesTheSixKeysOntoTheRecordStoredAtThatMoment)
     const JsonRecord stored = preferences::load_preferences();
     EXPECT_EQ(stored["last_pet"], "cedar_waxwing");
     EXPECT_EQ(stored["show_stats"], true);
-    EXPECT_EQ(stored["pet_stats"]["mochi"]["hunger"], 80);
-    EXPECT_EQ(stored["pet_name"], "Pip");
+    EXPECT_EQ(stored["pet_stats"]["black_cat"]["hunger"], 80);
+    EXPECT_EQ(stored["pet_stats"]["mochi"]["name"], "Pip");
+    EXPECT_EQ(pet->pet_stats.name(), "Pip");
     EXPECT_EQ(stored["activity_frequency"], 5);
     EXPECT_EQ(stored["animation_speed"], 220);
     EXPECT_EQ(stored["enable_particles"], false);
     EXPECT_EQ(stored["auto_start"], false);
     EXPECT_EQ(stored["climb_on_windows"], true);
     EXPECT_EQ(config::ANIMATION_SPEED, 220);
-    // Keys that were missing follow the stored ones, the new switch last.
+    // Keys that were missing follow the stored ones, the new switch last;
+    // the name shared by every pet in older versions is not written.
     std::vector<std::string> keys;
     for (const auto &member : stored.items())
         keys.push_back(member.key());
     EXPECT_EQ(keys,
-              (std::vector<std::string>{"last_pet", "show_stats", "pet_stats", "pet_name", "activity_frequency",
+              (std::vector<std::string>{"last_pet", "show_stats", "pet_stats", "activity_frequency",
                                         "animation_speed", "enable_particles", "auto_start", "climb_on_windows"}));
+}
+
+TEST_F(SettingsDialogTest, EachPetKeepsTheNameGivenInItsOwnSettings)
+{
+    test_support::write_data_file("preferences.json", R"({"pet_name": "Biscuit"})");
+    const auto first_tiger = open_pet("tiger_cat", "tiger_cat");
+    const auto second_tiger = open_pet("tiger_cat", "tiger_cat#2");
+    const auto black_cat = open_pet("black_cat", "black_cat");
+    // The one name of older versions is the first pet of a type's until it gets its own.
+    EXPECT_EQ(control<QLineEdit>(SettingsDialog(first_tiger.get()), "name_input")->text(), "Biscuit");
+    EXPECT_EQ(control<QLineEdit>(SettingsDialog(second_tiger.get()), "name_input")->text(), "");
+
+    SettingsDialog naming_second(second_tiger.get());
+    control<QLineEdit>(naming_second, "name_input")->setText("Stripes");
+    run_and_press(naming_second, "Save");
+    SettingsDialog clearing_black(black_cat.get());
+    control<QLineEdit>(clearing_black, "name_input")->clear();
+    run_and_press(clearing_black, "Save");
+
+    for (const auto &[record, name] : std::vector<std::pair<const char *, const char *>>{
+             {"tiger_cat", "Biscuit"}, {"tiger_cat#2", "Stripes"}, {"black_cat", ""}}) {
+        EXPECT_EQ(PetStats(record).name(), name) << record << ", read back from the file";
+    }
+    EXPECT_EQ(second_tiger->pet_stats.name(), "Stripes");
+    EXPECT_EQ(first_tiger->pet_stats.name(), "Biscuit");
+    // The old name stays for an older version to read.
+    EXPECT_EQ(preferences::load_preferences()["pet_name"], "Biscuit");
 }
 
 TEST_F(SettingsDialogTest, SaveRegistersOrRemovesStartingAtLoginAsTheBoxSays)
@@ -163,7 +235,8 @@ TEST_F(SettingsDialogTest, SaveRegistersOrRemovesStartingAtLoginAsTheBoxSays)
     } cases[] = {{true, "enable"}, {false, "disable"}};
     for (const auto &c : cases) {
         autostart.calls.clear();
-        SettingsDialog dialog;
+        const auto pet = open_pet();
+        SettingsDialog dialog(pet.get());
         control<QCheckBox>(dialog, "auto_start_check")->setChecked(c.ticked);
 
         EXPECT_EQ(run_and_press(dialog, "Save"), QDialog::Accepted);
@@ -189,22 +262,12 @@ TEST_F(SettingsDialogTest, ARegistrationThatFailsPrintsOneLineAndTheChoiceIsStil
     EXPECT_EQ(preferences::load_preferences()["auto_start"], true);
 }
 
-TEST_F(SettingsDialogTest, ClearingTheNameStoresAnEmptyName)
-{
-    test_support::write_data_file("preferences.json", R"({"pet_name": "Biscuit"})");
-    SettingsDialog dialog;
-    control<QLineEdit>(dialog, "name_input")->clear();
-
-    run_and_press(dialog, "Save");
-
-    EXPECT_EQ(preferences::load_preferences()["pet_name"], "");
-}
-
 TEST_F(SettingsDialogTest, CancelAfterChangesStoresNothing)
 {
     const QByteArray before = R"({"last_pet": "mochi", "animation_speed": 100})";
     test_support::write_data_file("preferences.json", before);
-    SettingsDialog dialog;
+    const auto pet = open_pet();
+    SettingsDialog dialog(pet.get());
     control<QLineEdit>(dialog, "name_input")->setText("Changed");
     control<QSlider>(dialog, "speed_slider")->setValue(290);
 
