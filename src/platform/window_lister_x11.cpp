@@ -1,7 +1,10 @@
 // On Linux the pets see other programs' windows when the program runs on
-// X11, XWayland included. Under Wayland itself, or offscreen, no list can be
-// read and they see only the ground.
+// X11, XWayland included: through the desktop shell's own list where the
+// session is a Wayland desktop whose shell can be asked (XWayland knows only
+// the X11 programs), else through the X server. Under Wayland itself, or
+// offscreen, no list can be read and they see only the ground.
 #include "native_pixels.h"
+#include "wayland/shell_window_source.h"
 #include "window_lister_platform.h"
 #include "x11_window_lister.h"
 #include "xcb_connection.h"
@@ -42,7 +45,12 @@ private:
         const QString qt_platform = QGuiApplication::platformName();
         if (qt_platform.isEmpty())
             return no_window_lister();
-        chosen_ = qt_platform == QLatin1String("xcb") ? &x11_window_lister() : &no_window_lister();
+        if (qt_platform != QLatin1String("xcb"))
+            chosen_ = &no_window_lister();
+        else if (const WindowLister *shell = shell_window_source())
+            chosen_ = shell;
+        else
+            chosen_ = &x11_window_lister();
         return *chosen_;
     }
 
