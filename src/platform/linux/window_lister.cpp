@@ -6,6 +6,7 @@
 #include "platform/native_pixels.h"
 #include "platform/output.h"
 #include "platform/wayland/hyprland_window_lister.h"
+#include "platform/wayland/kwin_start.h"
 #include "platform/wayland/sway_window_lister.h"
 #include "platform/wayland/window_source_choice.h"
 #include "platform/window_lister_platform.h"
@@ -37,6 +38,11 @@ const WindowLister &lister_for(wayland::WindowSource source, const wayland::Sess
             wayland::hyprland_socket_folder(qEnvironmentVariable("XDG_RUNTIME_DIR"), session.hyprland_signature),
             own_pid());
         return *lister;
+    case wayland::WindowSource::KWin:
+        // Where KWin will not run the script, the X server's list is the next best.
+        if ((lister = wayland::start_kwin_window_source()))
+            return *lister;
+        [[fallthrough]];
     case wayland::WindowSource::X11:
         lister = std::make_unique<X11WindowLister>(open_xcb_connection, own_pid());
         return *lister;

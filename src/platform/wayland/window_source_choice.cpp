@@ -42,9 +42,14 @@ WindowSourceChoice choose_window_source(const Session &session)
     if (!on_wayland(session))
         return x11_or_nothing(session, QStringLiteral("an X11 session"));
     // KWin and GNOME Shell share their windows only with a script or an
-    // extension of the program's own; their sources take these two places.
-    if (on_desktop(session, QStringLiteral("KDE")))
-        return x11_or_nothing(session, QStringLiteral("KDE Plasma on Wayland, whose own list is not read yet"));
+    // extension of the program's own, which reaches a program on X11.
+    if (on_desktop(session, QStringLiteral("KDE"))) {
+        if (session.qt_platform != QLatin1String("xcb"))
+            return x11_or_nothing(session, QStringLiteral("KDE Plasma on Wayland"));
+        return {WindowSource::KWin,
+                QStringLiteral("KDE Plasma on Wayland: KWin runs a script of the program's own that sends them"),
+                false};
+    }
     if (on_desktop(session, QStringLiteral("GNOME")))
         return x11_or_nothing(session, QStringLiteral("GNOME on Wayland, whose own list is not read yet"));
     // The X server would list only the X programs' windows, not the native
@@ -72,6 +77,8 @@ QString source_name(WindowSource source)
         return QStringLiteral("sway's IPC");
     case WindowSource::Hyprland:
         return QStringLiteral("Hyprland's sockets");
+    case WindowSource::KWin:
+        return QStringLiteral("KWin's script");
     case WindowSource::X11:
         return QStringLiteral("the X11 window list");
     case WindowSource::None:

@@ -1,0 +1,30 @@
+#include "pushed_window_lister.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+bool same_windows(const std::vector<RawWindow> &a, const std::vector<RawWindow> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RawWindow &left, const RawWindow &right) {
+        return left.handle == right.handle && left.rect == right.rect && left.title == right.title;
+    });
+}
+
+} // namespace
+
+bool PushedWindowLister::receive(const QByteArray &text)
+{
+    std::optional<PushedWindows> pushed = parse_pushed_windows(text, own_pid_);
+    if (!pushed)
+        return false;
+    // The shells push on focus changes and pointer moves too; only a change
+    // of what the pets can stand on sends them to look again.
+    if (!same_windows(pushed->windows, pushed_.windows))
+        ++changes_;
+    pushed_ = std::move(*pushed);
+    return true;
+}
+
+} // namespace platform
