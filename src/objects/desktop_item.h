@@ -63,7 +63,7 @@ public:
     void init_ui();
     void update_screen_bounds();
     // After the screens changed: back onto the screen nearest to the item,
-    // resting no lower than the pets' ground line there.
+    // then down onto the pets' ground line there.
     void keep_on_screen();
 
 public slots:
