@@ -4,22 +4,13 @@
 
 #include <QIcon>
 #include <QImage>
-#include <QSize>
 #include <QString>
 
 namespace system_tray_picture {
 
-// The part of the picture that shows: its opaque pixels' bounding box, or
-// the whole picture when nothing in it shows.
-QImage trimmed(const QImage &picture);
-
-// The picture centred in a transparent image of `size`: enlarged by the
-// largest whole factor that fits, else shrunk to fit by dropping rows and
-// columns, never blended.
-QImage fitted(const QImage &picture, const QSize &size);
-
-// An icon that draws `picture` trimmed and fitted, at every size it is
-// asked for.
+// An icon that draws the opaque part of `picture` at every size it is asked
+// for, centred: enlarged by the largest whole factor that fits, else shrunk
+// to fit by dropping rows and columns, never blended.
 QIcon crisp_icon(const QImage &picture);
 
 // The tray's own icon from a pet's picture at a resource path: its first
