@@ -6,6 +6,7 @@
 #include "catalogue/config.h"
 #include "catalogue/sprite_manager.h"
 #include "objects/desktop_item.h"
+#include "objects/item_placement.h"
 #include "persistence/pet_records.h"
 #include "persistence/pet_stats.h"
 #include "persistence/progression.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -24,7 +26,6 @@ using platform::print_line;
 
 const QString ITEMS_FOLDER = QStringLiteral("sprites/Cat/CatMegaBundle/Mochi/CatItems");
 constexpr int COMPANION_GAP = 10;
-constexpr int ITEM_GAP = 10;
 
 struct ItemShape {
     int frame_size;
@@ -147,7 +148,13 @@ void Pippaloo::spawn_item(const QString &file_name, const QString &kind, const Q
     auto item = std::make_unique<DesktopItem>(folder + "/" + chosen, kind, shape.frame_size, shape.has_physics);
     // A toy that falls starts level with the pet's top; a bed or a meal stands
     // where the pets stand.
-    item->move(x() + width() + ITEM_GAP, shape.has_physics ? y() : item_floor() - item->height());
+    std::vector<QRect> taken;
+    for (const auto &other : items_)
+        if (other->isVisible())
+            taken.push_back(other->geometry());
+    const int top = shape.has_physics ? y() : item_floor() - item->height();
+    item->move(item_placement::beside(geometry(), item->size(), top, platform::screen_nearest(geometry().center()),
+                                      taken));
     item->show();
     item_list_.push_back(item.get());
     items_.push_back(std::move(item));

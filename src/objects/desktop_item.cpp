@@ -35,19 +35,18 @@ DesktopItem::DesktopItem(const QString &sprite_path, const QString &item_type, i
       handled_at(platform::clock().now_seconds())
 {
     load_sprite();
-    if (enable_physics)
-        update_screen_bounds();
+    update_screen_bounds();
     make_timers(); // before the first show, which starts them
     init_ui();
 }
 
 void DesktopItem::make_timers()
 {
-    if (enable_physics) {
-        physics_timer = new QTimer(this);
-        physics_timer->setInterval(PHYSICS_INTERVAL_MS);
-        connect(physics_timer, &QTimer::timeout, this, &DesktopItem::update_physics);
-    }
+    // Every item falls once it is let go; only balls and the toy mouse also
+    // fall from where they open, bounce and fly when thrown.
+    physics_timer = new QTimer(this);
+    physics_timer->setInterval(PHYSICS_INTERVAL_MS);
+    connect(physics_timer, &QTimer::timeout, this, &DesktopItem::update_physics);
     if (is_animated) {
         animation_timer = new QTimer(this);
         connect(animation_timer, &QTimer::timeout, this, &DesktopItem::next_frame);
@@ -150,12 +149,12 @@ void DesktopItem::keep_on_screen()
 
 bool DesktopItem::is_moving() const
 {
-    return dragging || (physics_timer && physics_timer->isActive());
+    return dragging || physics_timer->isActive();
 }
 
 void DesktopItem::wake_physics()
 {
-    if (physics_timer && isVisible())
+    if (isVisible())
         physics_timer->start();
 }
 
@@ -173,7 +172,8 @@ void DesktopItem::update_physics()
     const int floor = platform::ground_line(platform::screen_nearest({new_x + width() / 2, new_y + height() - 1}));
     if (new_y + height() >= floor) {
         new_y = floor - height();
-        velocity_y = -velocity_y * bounce;
+        // A bed or a yarn ball lands and stays; only a ball bounces.
+        velocity_y = enable_physics ? -velocity_y * bounce : 0.0;
         if (std::abs(velocity_y) < REST_SPEED)
             velocity_y = 0.0;
     }
@@ -188,7 +188,7 @@ void DesktopItem::update_physics()
     move(new_x, new_y);
     // Lying still on the ground, it needs no more ticks until it is thrown.
     // (Below a pixel a tick the sideways speed moves it no more.)
-    if (velocity_y == 0.0 && new_y == floor - height() && std::abs(velocity_x) < 1.0 && physics_timer)
+    if (velocity_y == 0.0 && new_y == floor - height() && std::abs(velocity_x) < 1.0)
         physics_timer->stop();
 }
 
@@ -234,6 +234,8 @@ void DesktopItem::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         if (enable_physics && press_pos)
             throw_from(platform::global_point(*event));
+        else
+            velocity_x = velocity_y = 0.0; // caught as it fell, it drops afresh from here
         dragging = false;
         handled_at = platform::clock().now_seconds();
         wake_physics();
@@ -254,7 +256,9 @@ void DesktopItem::throw_from(const QPoint &release_pos)
 void DesktopItem::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (physics_timer)
+    // A bed or a meal opens where it rests, perhaps on a window the pet
+    // stands on; a ball falls from the pet's top.
+    if (enable_physics)
         physics_timer->start();
     if (animation_timer)
         animation_timer->start(config::ANIMATION_SPEED);
@@ -264,8 +268,7 @@ void DesktopItem::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     // A removed item stays in its pet's list; it should cost nothing there.
-    if (physics_timer)
-        physics_timer->stop();
+    physics_timer->stop();
     if (animation_timer)
         animation_timer->stop();
 }

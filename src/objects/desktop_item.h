@@ -1,6 +1,7 @@
 // A toy, bed or piece of food the user puts on the desktop for the pets: a
-// small floating window that can be dragged, thrown (balls and the toy mouse
-// fall and bounce) and removed with a right click.
+// small floating window that can be dragged, falls back to the ground when
+// let go, can be thrown (balls and the toy mouse, which also bounce) and is
+// removed with a right click.
 #pragma once
 
 #include "catalogue/picture_shape.h"
@@ -32,8 +33,8 @@ public:
     QString sprite_path;
     int frame_size;
     int scale_multiplier = SCALE_MULTIPLIER;
-    int display_size; // side of the square window
-    bool enable_physics;
+    int display_size;    // side of the square window
+    bool enable_physics; // thrown and bouncing; every item falls when let go
 
     double velocity_x = 0.0; // pixels per physics tick, y grows downward
     double velocity_y = 0.0;
@@ -52,13 +53,13 @@ public:
     bool dragging = false;
     QPoint drag_position;            // cursor minus the window's top-left at the press
     std::optional<QPoint> press_pos; // global cursor position of the last left press (physics items)
-    int min_x = 0;                   // horizontal bounds of the whole desktop (physics items)
+    int min_x = 0;                   // horizontal bounds of the whole desktop
     int max_x = 0;
 
-    // Whether it is held or flying: a toy at rest has no physics ticks.
+    // Whether it is held, falling or flying: an item at rest has no physics ticks.
     bool is_moving() const;
 
-    QTimer *physics_timer = nullptr;   // physics items only, running while it moves
+    QTimer *physics_timer = nullptr;   // running while it falls or flies
     QTimer *animation_timer = nullptr; // animated sheets only
 
     void load_sprite();
@@ -66,7 +67,7 @@ public:
     void init_ui();
     void update_screen_bounds();
     // After the screens changed: back onto the screen nearest to the item,
-    // resting no lower than the pets' ground line there.
+    // then down onto the pets' ground line there.
     void keep_on_screen();
 
 public slots:

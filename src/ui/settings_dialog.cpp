@@ -12,8 +12,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
@@ -77,6 +80,36 @@ QLabel *value_label(const char *object_name)
     label->setObjectName(object_name);
     return label;
 }
+
+// A check box whose ticked box shows a tick. The style sheet can only
+// colour the box, and a pale green one beside a white one is hard to tell
+// apart; a style sheet's picture of a tick would need a file to fail on.
+class TickBox : public QCheckBox {
+public:
+    TickBox(const QString &text, const char *object_name) : QCheckBox(text) { setObjectName(object_name); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QCheckBox::paintEvent(event);
+        if (!isChecked())
+            return;
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QRectF box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+        const auto at = [&box](qreal across, qreal down) {
+            return box.topLeft() + QPointF(box.width() * across, box.height() * down);
+        };
+        const QPointF tick[] = {at(0.25, 0.52), at(0.43, 0.71), at(0.77, 0.30)};
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(TICK_COLOUR, box.width() / 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(tick, 3);
+    }
+
+private:
+    static inline const QColor TICK_COLOUR{0x3a, 0x6a, 0x3b}; // far darker than the box's greens
+};
 
 } // namespace
 
@@ -209,8 +242,7 @@ QWidget *SettingsDialog::build_behavior_group()
                                      stored_whole(prefs, SPEED_KEY, config::DEFAULT_ANIMATION_SPEED));
     speed_label = value_label("speed_label");
 
-    climb_check = new QCheckBox("Pets climb on windows");
-    climb_check->setObjectName("climb_check");
+    climb_check = new TickBox("Pets climb on windows", "climb_check");
     climb_check->setChecked(json_value::boolean(prefs, CLIMB_KEY, true));
 
     auto *rows = new QVBoxLayout;
@@ -224,8 +256,7 @@ QWidget *SettingsDialog::build_behavior_group()
 
 QWidget *SettingsDialog::build_display_group()
 {
-    enable_particles_check = new QCheckBox("Enable particle effects (hearts, etc.)");
-    enable_particles_check->setObjectName("enable_particles_check");
+    enable_particles_check = new TickBox("Enable particle effects (hearts, etc.)", "enable_particles_check");
     enable_particles_check->setChecked(json_value::boolean(prefs, PARTICLES_KEY, true));
 
     auto *layout = new QVBoxLayout;
@@ -235,8 +266,7 @@ QWidget *SettingsDialog::build_display_group()
 
 QWidget *SettingsDialog::build_system_group()
 {
-    auto_start_check = new QCheckBox("Start when I log in");
-    auto_start_check->setObjectName("auto_start_check");
+    auto_start_check = new TickBox("Start when I log in", "auto_start_check");
     auto_start_check->setChecked(json_value::boolean(prefs, start_at_login::PREFERENCE_KEY, false));
 
     auto *layout = new QVBoxLayout;

@@ -2,12 +2,12 @@
 
 #include "platform/output.h"
 
-#include "catalogue/config.h"
 #include "ui/settings_dialog.h"
+#include "ui/system_tray_picture.h"
+#include "ui/ui_elements.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QMenu>
 #include <QPixmap>
 #include <QStyle>
@@ -16,21 +16,20 @@
 
 namespace {
 
-constexpr int ICON_SIDE = 32;
 const QString DEFAULT_ICON_PATH =
     QStringLiteral("sprites/Cat/CatMegaBundle/Mochi/Sprites/Classical/Individual/Idle.png");
 
-// The whole picture (every frame of a sheet) shrunk to fit the tray, smoothed:
-// the tray icon is the one place where pixel art is not kept sharp.
-QIcon tray_picture(const QString &relative_path)
+// A symbol of the UI atlas for a menu row: drawn from our own pictures, it
+// shows on every desktop, with or without an emoji font. None when the atlas
+// is missing; the row's text says it all the same.
+QIcon atlas_icon(const QString &name)
 {
-    const QString path = config::get_resource_path(relative_path);
-    if (!QFileInfo::exists(path))
+    const QPixmap atlas = ui_elements::shared_ui_atlas();
+    const auto found = ui_elements::ICONS.find(name);
+    if (atlas.isNull() || found == ui_elements::ICONS.end())
         return {};
-    const QPixmap picture(path);
-    if (picture.isNull())
-        return {};
-    return QIcon(picture.scaled(ICON_SIDE, ICON_SIDE, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const ui_elements::AtlasRect &piece = found->second;
+    return system_tray_picture::crisp_icon(atlas.copy(piece.x, piece.y, piece.width, piece.height).toImage());
 }
 
 } // namespace
@@ -55,7 +54,7 @@ void SystemTrayManager::create_tray_icon()
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         platform::print_line("System tray not available - use a pet's right-click menu instead");
     }
-    QIcon icon = tray_picture(DEFAULT_ICON_PATH);
+    QIcon icon = system_tray_picture::first_frame_icon(DEFAULT_ICON_PATH);
     if (icon.isNull())
         icon = main_window.style()->standardIcon(QStyle::SP_ComputerIcon);
 
@@ -73,32 +72,44 @@ void SystemTrayManager::build_menu()
     // The menu is the context of every connection: it dies with the manager,
     // and the rows and the icon, which belong to the pet window, go quiet.
     menu = std::make_unique<QMenu>();
-    const auto add_row = [this](const QString &text, std::function<void()> work) {
-        auto *action = new QAction(text, &main_window);
+    const auto add_row = [this](const QString &text, const QString &icon_name, std::function<void()> work) {
+        auto *action = new QAction(atlas_icon(icon_name), text, &main_window);
         QObject::connect(action, &QAction::triggered, menu.get(), std::move(work));
         menu->addAction(action);
     };
-    add_row("Show Pet", [this] { main_window.show(); });
-    add_row("Hide Pet", [this] { main_window.hide(); });
+    add_row("Show Pet", {}, [this] { show_pets(); });
+    add_row("Hide Pet", {}, [this] { hide_pets(); });
     menu->addSeparator();
-    add_row("➕ Spawn Another Pet", [this] {
+    add_row("Spawn Another Pet", "plus", [this] {
         if (spawn_companion_pet)
             spawn_companion_pet();
     });
     menu->addSeparator();
-    add_row("⚙️ Settings", [this] { show_settings(); });
+    add_row("Settings", "settings", [this] { show_settings(); });
     menu->addSeparator();
-    add_row("❌ Exit All Pets", [this] { exit_application(); });
+    add_row("Exit All Pets", "x", [this] { exit_application(); });
 }
 
 void SystemTrayManager::on_tray_activated(QSystemTrayIcon::ActivationReason reason)
 {
-    if (reason != QSystemTrayIcon::DoubleClick)
+    // A left click, as on every desktop. A double click starts with one, so
+    // it toggles once too; its own second report is left alone.
+    if (reason != QSystemTrayIcon::Trigger)
         return;
     if (main_window.isVisible())
-        main_window.hide();
+        hide_pets();
     else
-        main_window.show();
+        show_pets();
+}
+
+void SystemTrayManager::show_pets()
+{
+    main_window.show();
+}
+
+void SystemTrayManager::hide_pets()
+{
+    main_window.hide();
 }
 
 void SystemTrayManager::show_settings()
@@ -117,7 +128,7 @@ void SystemTrayManager::update_icon(const QString &icon_path)
 {
     if (!tray_icon_)
         return;
-    const QIcon icon = tray_picture(icon_path);
+    const QIcon icon = system_tray_picture::first_frame_icon(icon_path);
     if (!icon.isNull())
         tray_icon_->setIcon(icon);
 }

@@ -1,5 +1,6 @@
-// The program's one tray icon, made for the first pet window: its menu shows,
-// hides and doubles that pet, opens the settings and ends every pet at once.
+// The program's one tray icon, made for the first pet window: a left click
+// shows or hides that pet; its menu shows, hides and doubles it, opens the
+// settings and ends every pet at once.
 #pragma once
 
 #include <QPointer>
@@ -24,17 +25,20 @@ public:
     SystemTrayManager &operator=(const SystemTrayManager &) = delete;
 
     void create_tray_icon();
+    // A left click shows or hides the pets, as the menu's rows do.
     void on_tray_activated(QSystemTrayIcon::ActivationReason reason);
     void show_settings();
     void exit_application();
-    // Replaces the picture with the resource at `icon_path`; a missing or
-    // unreadable file keeps the current one.
+    // Replaces the picture with the first frame of the resource at
+    // `icon_path`; a missing or unreadable file keeps the current one.
     void update_icon(const QString &icon_path);
 
     QSystemTrayIcon *tray_icon() const { return tray_icon_; }
 
 private:
     void build_menu();
+    void show_pets();
+    void hide_pets();
 
     QWidget &main_window;
     std::function<void()> spawn_companion_pet;

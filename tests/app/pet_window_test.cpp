@@ -333,11 +333,18 @@ TEST_F(PetWindowTest, ItemsAreSpawnedBesideThePetOrWarnedAbout)
     EXPECT_EQ(pet.items().front()->pos(), QPoint(1106, 800)) << "a ball falls from the pet's top";
     EXPECT_EQ(pet.items().front()->item_type, "toy");
     pet.spawn_item("CatBedPink.png", "bed", "Beds");
-    EXPECT_EQ(pet.items().back()->pos(), QPoint(1106, 1030 - 144)) << "from a pet in the air, on the ground line";
+    EXPECT_EQ(pet.items().back()->pos(), QPoint(1164, 1030 - 144))
+        << "from a pet in the air, on the ground line, past the falling ball";
     pet.items().back()->close();
     pet.behavior_manager().standing_on = WindowInfo{1, "editor", 900, 896, 400, 300, 1300, 1196};
     pet.spawn_item("CatBedPink.png", "bed", "Beds");
-    EXPECT_EQ(pet.items().back()->pos(), QPoint(1106, 896 - 144)) << "on a window, where the pet's feet are";
+    EXPECT_EQ(pet.items().back()->pos(), QPoint(1164, 896 - 144))
+        << "on a window, where the pet's feet are; a closed bed takes no room";
+    pet.items().back()->close();
+    pet.behavior_manager().standing_on.reset();
+    pet.move(1784, 800);
+    pet.spawn_item("CatBedPink.png", "bed", "Beds");
+    EXPECT_EQ(pet.items().back()->pos(), QPoint(1630, 1030 - 144)) << "by a pet at the right edge, on its left";
     pet.items().back()->close();
 
     testing::internal::CaptureStdout();
@@ -346,7 +353,7 @@ TEST_F(PetWindowTest, ItemsAreSpawnedBesideThePetOrWarnedAbout)
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Warning: Bed not found: CatBedGold.png or CatBedGold.png\n"
               "Warning: Item not found: sprites/Cat/CatMegaBundle/Mochi/CatItems/CatToys/Rocket-Sheet.png\n");
-    EXPECT_EQ(pet.items().size(), 3u);
+    EXPECT_EQ(pet.items().size(), 4u);
 }
 
 TEST_F(PetWindowTest, AHeartRisesFromTheUpperMiddleOfThePet)

@@ -27,7 +27,7 @@ SCENARIO_MODULES = ["test_pet_window", "test_menu", "test_tray", "test_broken_fi
                     "test_desktop_manners", "test_window_surfaces", "test_high_dpi", "test_sway_surfaces",
                     "test_shell_windows", "test_debug_overlay", "test_info_card"]
 REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwininfo", "xprop", "xev", "stdbuf", "trayer", "openbox", "xcompmgr",
-                  "xlogo", "import", "display", "xsetroot"]
+                  "xlogo", "import", "display", "xsetroot", "convert", "identify"]
 SKIPPED = 77
 
 

@@ -31,8 +31,11 @@ class FeedAndToys(PetScenario):
         mark = self.events.mark()
         self.walk_menus(pet, (MAIN_MENU, "Spawn Item"), (ITEMS_MENU, "Toys"), (TOYS_MENU, "Blue Ball"))
         ball_id = self.wait_for_new_window(BALL_SIZE, since=mark, what="the blue ball")
-        # Put beside the pet, level with its top, before its first fall.
-        self.assertIn((pet.x + pet.width + 10, pet.y) + BALL_SIZE, self.events.history(ball_id).positions)
+        # Put beside the pet, level with its top, before its first fall, and
+        # wholly on the screen: the pet stands by the right edge, where the
+        # ball has no room, so on its left.
+        self.assertGreater(pet.x + pet.width + 10 + BALL_SIZE[0], SCREEN_WIDTH)
+        self.assertIn((pet.x - 10 - BALL_SIZE[0], pet.y) + BALL_SIZE, self.events.history(ball_id).positions)
         ball = self.wait_item_at_rest(ball_id)
         self.assertEqual(ball.bottom, FLOOR)
         self.assertLessEqual(ball.x + ball.width, SCREEN_WIDTH)

@@ -402,17 +402,76 @@ TEST_F(DesktopItemTest, ThrowSpeedIsClampedToTwentyEachWay)
     }
 }
 
-TEST_F(DesktopItemTest, ItemsWithoutPhysicsAreDraggedAnywhereAndNeverThrown)
+TEST_F(DesktopItemTest, EveryItemLetGoDropsToTheGroundUnthrownAndWithoutABounce)
 {
     resources.write_strip("sprites/items/Fish.png", {16, 16}, 16);
-    DesktopItem food("sprites/items/Fish.png", "food");
-    EXPECT_EQ(food.physics_timer, nullptr);
-    food.move(100, 100);
-    drag(food, {110, 110}, {-400, 3000});
-    EXPECT_EQ(food.pos(), QPoint(-410, 2990));
-    EXPECT_FALSE(food.press_pos.has_value());
-    EXPECT_EQ(food.velocity_x, 0.0);
-    EXPECT_EQ(food.velocity_y, 0.0);
+    resources.write_strip("sprites/items/Yarn.png", {48, 16}, 16); // an animated toy without physics
+    resources.write_strip("sprites/items/Bed.png", {144, 48}, 48);
+    struct Row {
+        const char *name;
+        const char *path;
+        const char *kind;
+        int frame_size;
+        QPoint let_go;
+        QPoint rest;
+    };
+    for (const Row &row : {
+             Row{"yarn held up in the air",
+                 "sprites/items/Yarn.png",
+                 "toy",
+                 16,
+                 {500, 200},
+                 {500, FLOOR_1080 - 48}},
+             Row{"a bed dropped from high up",
+                 "sprites/items/Bed.png",
+                 "bed",
+                 48,
+                 {700, 50},
+                 {700, FLOOR_1080 - 144}},
+             Row{"food left below the screen and beside the desktop",
+                 "sprites/items/Fish.png",
+                 "food",
+                 16,
+                 {-410, 2990},
+                 {0, FLOOR_1080 - 48}},
+         }) {
+        SCOPED_TRACE(row.name);
+        DesktopItem item(row.path, row.kind, row.frame_size);
+        item.move(100, 100);
+        EXPECT_FALSE(item.is_moving()) << "it opens where it rests, perhaps on a window";
+
+        drag(item, {110, 110}, row.let_go + QPoint(10, 10));
+        EXPECT_EQ(item.pos(), row.let_go);
+        EXPECT_FALSE(item.press_pos.has_value()) << "never thrown";
+        ASSERT_TRUE(item.is_moving());
+        bool rose_while_falling = false;
+        for (int tick = 0; tick < 300 && item.is_moving(); ++tick) {
+            const int before = item.y();
+            item.update_physics();
+            rose_while_falling = rose_while_falling || (item.y() < before && before + item.height() < FLOOR_1080);
+            EXPECT_EQ(item.velocity_x, 0.0);
+        }
+        EXPECT_FALSE(item.is_moving()) << "at rest, it stops its ticks";
+        EXPECT_EQ(item.pos(), row.rest);
+        EXPECT_FALSE(rose_while_falling) << "no bounce";
+    }
+}
+
+TEST_F(DesktopItemTest, AnItemCaughtAsItFallsDropsAfreshWhenLetGoAgain)
+{
+    resources.write_strip("sprites/items/Bed.png", {144, 48}, 48);
+    DesktopItem bed("sprites/items/Bed.png", "bed", 48);
+    bed.move(300, 100);
+    drag(bed, {310, 110}, {310, 110});
+    for (int tick = 0; tick < 10; ++tick)
+        bed.update_physics();
+    ASSERT_GT(bed.velocity_y, 4.0);
+
+    drag(bed, bed.pos() + QPoint(10, 10), {1510, 110});
+    EXPECT_EQ(bed.pos(), QPoint(1500, 100));
+    EXPECT_EQ(bed.velocity_y, 0.0);
+    bed.update_physics();
+    EXPECT_EQ(bed.pos(), QPoint(1500, 100)) << "half a pixel in its first tick, as from rest";
 }
 
 TEST_F(DesktopItemTest, RightClickHidesTheItemAndStopsItsTimers)

@@ -109,7 +109,8 @@ class PackageContents(PackageCheck):
         entry.optionxform = str
         entry.read(self.package.path(DATA / "applications" / "pippaloo.desktop"), encoding="utf-8")
         launcher = entry["Desktop Entry"]
-        self.assertEqual(launcher["Exec"], Path(PROGRAM).name)
+        # By its full path: /usr/games is not on every PATH (root's, for one).
+        self.assertEqual(launcher["Exec"], f"/{PROGRAM}")
         for size in ICON_SIZES:
             icon = self.package.path(DATA / "icons" / "hicolor" / f"{size}x{size}" / "apps" / f"{launcher['Icon']}.png")
             self.assertEqual(png_size(icon), (size, size), icon)
@@ -152,6 +153,10 @@ class PackageControl(PackageCheck):
         self.assertRegex(self.package.field("Maintainer"), r"^[^<>]+ <[^<>@]+@[^<>@]+>$")
         summary, *long_description = self.package.field("Description").splitlines()
         self.assertTrue(summary and long_description, "a summary and a longer description")
+
+    def test_an_emoji_font_is_recommended_not_required(self):
+        self.assertIn("fonts-noto-color-emoji", depended_packages(self.package.field("Recommends")))
+        self.assertNotIn("fonts-noto-color-emoji", depended_packages(self.package.field("Depends")))
 
     def test_the_dependencies_name_the_linked_libraries(self):
         named = depended_packages(self.package.field("Depends"))

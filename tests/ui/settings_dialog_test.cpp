@@ -10,11 +10,13 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -110,6 +112,33 @@ TEST_F(SettingsDialogTest, WithoutAPreferencesFileEveryControlShowsItsDefault)
     EXPECT_TRUE(control<QCheckBox>(dialog, "enable_particles_check")->isChecked());
     EXPECT_FALSE(control<QCheckBox>(dialog, "auto_start_check")->isChecked());
     EXPECT_TRUE(control<QCheckBox>(dialog, "climb_check")->isChecked());
+}
+
+// Dark pixels in the square at the box's left end, where its indicator is:
+// the caption starts past it, so only a tick can make them.
+int dark_pixels_in_the_box(QCheckBox &box)
+{
+    const QImage shown = box.grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < std::min(box.height(), box.width()); ++x)
+            if (qAlpha(shown.pixel(x, y)) == 255 && QColor(shown.pixel(x, y)).lightness() < 128)
+                ++dark;
+    return dark;
+}
+
+TEST_F(SettingsDialogTest, ATickedBoxShowsATickAndAnEmptyOneNone)
+{
+    SettingsDialog dialog;
+    dialog.show(); // polished by its style sheet, as the user sees it
+    for (const char *name : {"climb_check", "enable_particles_check", "auto_start_check"}) {
+        SCOPED_TRACE(name);
+        QCheckBox *box = control<QCheckBox>(dialog, name);
+        box->setChecked(false);
+        EXPECT_EQ(dark_pixels_in_the_box(*box), 0);
+        box->setChecked(true);
+        EXPECT_GT(dark_pixels_in_the_box(*box), 15);
+    }
 }
 
 TEST_F(SettingsDialogTest, GroupsAndCaptionsReadTopToBottom)

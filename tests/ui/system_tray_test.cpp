@@ -5,6 +5,7 @@
 #include "recording_autostart.h"
 #include "support/data_folder.h"
 #include "ui/settings_dialog.h"
+#include "ui_fixture_atlas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,10 +30,14 @@ public:
     ~PictureFolder() { qunsetenv("PIPPALOO_RESOURCES"); }
     void add(const QString &relative_path, QSize size)
     {
-        const QString path = folder.filePath(relative_path);
-        QDir().mkpath(QFileInfo(path).path());
         QImage picture(size, QImage::Format_ARGB32);
         picture.fill(Qt::magenta);
+        add_image(relative_path, picture);
+    }
+    void add_image(const QString &relative_path, const QImage &picture)
+    {
+        const QString path = folder.filePath(relative_path);
+        QDir().mkpath(QFileInfo(path).path());
         picture.save(path);
     }
 
@@ -81,8 +86,8 @@ TEST_F(SystemTrayTest, MenuRowsComeInOrderAndBelongToThePetWindow)
             EXPECT_EQ(action->parent(), &first_pet) << action->text().toStdString();
         }
     }
-    EXPECT_EQ(rows, QStringList({"Show Pet", "Hide Pet", "---", "➕ Spawn Another Pet", "---", "⚙️ Settings",
-                                 "---", "❌ Exit All Pets"}));
+    EXPECT_EQ(rows, QStringList({"Show Pet", "Hide Pet", "---", "Spawn Another Pet", "---", "Settings", "---",
+                                 "Exit All Pets"}));
     EXPECT_EQ(tray.tray_icon()->toolTip(), "Pippaloo");
     EXPECT_EQ(tray.tray_icon()->parent(), &first_pet);
 }
@@ -95,23 +100,45 @@ TEST_F(SystemTrayTest, RowsShowHideAndDoubleThePet)
     EXPECT_TRUE(first_pet.isVisible());
     row("Hide Pet")->trigger();
     EXPECT_FALSE(first_pet.isVisible());
-    row("➕ Spawn Another Pet")->trigger();
+    row("Spawn Another Pet")->trigger();
     EXPECT_EQ(companions_spawned, 1);
     EXPECT_FALSE(first_pet.isVisible());
 }
 
-TEST_F(SystemTrayTest, OnlyADoubleClickTogglesThePet)
+TEST_F(SystemTrayTest, ALeftClickTogglesThePetAndADoubleClickTogglesItOnce)
 {
     tray.create_tray_icon();
 
-    tray.on_tray_activated(QSystemTrayIcon::DoubleClick);
+    tray.on_tray_activated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(first_pet.isVisible());
-    for (auto ignored : {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context, QSystemTrayIcon::MiddleClick,
+    // A double click reports a left click first, then itself.
+    for (auto ignored : {QSystemTrayIcon::DoubleClick, QSystemTrayIcon::Context, QSystemTrayIcon::MiddleClick,
                          QSystemTrayIcon::Unknown})
         tray.on_tray_activated(ignored);
     EXPECT_TRUE(first_pet.isVisible());
-    emit tray.tray_icon()->activated(QSystemTrayIcon::DoubleClick);
+    emit tray.tray_icon()->activated(QSystemTrayIcon::Trigger);
     EXPECT_FALSE(first_pet.isVisible());
+}
+
+TEST_F(SystemTrayTest, TheMenuReadsWithoutAnEmojiFontAndItsSymbolsComeFromTheAtlas)
+{
+    const ui_elements::ScopedUiAtlas atlas(ui_fixture::atlas());
+    tray.create_tray_icon();
+
+    for (QAction *action : tray.tray_icon()->contextMenu()->actions()) {
+        const QString text = action->text();
+        for (const QChar character : text)
+            EXPECT_TRUE(character.isLetter() || character == ' ') << text.toStdString() << " needs a symbol font";
+    }
+    for (const char *with_symbol : {"Spawn Another Pet", "Settings", "Exit All Pets"}) {
+        const QImage symbol = row(with_symbol)->icon().pixmap(QSize(16, 16)).toImage();
+        EXPECT_EQ(symbol.pixelColor(8, 8), ui_fixture::ICON) << with_symbol;
+    }
+
+    const ui_elements::ScopedUiAtlas no_atlas{QPixmap()};
+    SystemTrayManager without{first_pet, {}, {}};
+    without.create_tray_icon();
+    EXPECT_TRUE(without.tray_icon()->contextMenu()->actions().last()->icon().isNull());
 }
 
 TEST_F(SystemTrayTest, SettingsRowOpensTheDialogOverThePetAndItsSaveTakesEffect)
@@ -127,7 +154,7 @@ TEST_F(SystemTrayTest, SettingsRowOpensTheDialogOverThePetAndItsSaveTakesEffect)
         dialog->save_settings();
     });
 
-    row("⚙️ Settings")->trigger();
+    row("Settings")->trigger();
 
     EXPECT_EQ(dialog_parent, &first_pet);
     EXPECT_EQ(preferences::load_preferences()["animation_speed"], 90);
@@ -139,19 +166,59 @@ TEST_F(SystemTrayTest, SettingsRowOpensTheDialogOverThePetAndItsSaveTakesEffect)
 TEST_F(SystemTrayTest, ExitRowEndsTheEventLoopAtOnce)
 {
     tray.create_tray_icon();
-    QTimer::singleShot(0, [this] { row("❌ Exit All Pets")->trigger(); });
+    QTimer::singleShot(0, [this] { row("Exit All Pets")->trigger(); });
     // Fails the test instead of hanging it if the row does not quit.
     QTimer::singleShot(5000, [] { QApplication::exit(1); });
 
     EXPECT_EQ(QApplication::exec(), 0);
 }
 
-TEST_F(SystemTrayTest, IconIsTheWholeIdleSheetShrunkToFitTheTray)
+TEST_F(SystemTrayTest, IconIsTheIdleSheetsFirstFrameCrispAtEverySize)
 {
-    pictures.add(MOCHI_IDLE, QSize(128, 32)); // four 32-pixel frames
+    // Two 8-pixel frames: in the first a 3x2 figure, red with one blue
+    // pixel, on a clear ground; the second all green.
+    QImage sheet(16, 8, QImage::Format_ARGB32);
+    sheet.fill(Qt::transparent);
+    for (int x = 2; x < 5; ++x)
+        for (int y = 3; y < 5; ++y)
+            sheet.setPixelColor(x, y, Qt::red);
+    sheet.setPixelColor(4, 4, Qt::blue);
+    for (int x = 8; x < 16; ++x)
+        for (int y = 0; y < 8; ++y)
+            sheet.setPixelColor(x, y, Qt::green);
+    pictures.add_image(MOCHI_IDLE, sheet);
     tray.create_tray_icon();
+    const QIcon icon = tray.tray_icon()->icon();
 
-    EXPECT_EQ(sizes_of(tray.tray_icon()->icon()), QList<QSize>{QSize(32, 8)});
+    struct Size {
+        int side;
+        QRect figure; // where the figure lands, enlarged by a whole factor or not at all
+    };
+    for (const Size &row : {Size{22, QRect(0, 4, 21, 14)}, Size{16, QRect(0, 3, 15, 10)},
+                            Size{3, QRect(0, 0, 3, 2)}, Size{64, QRect(0, 11, 63, 42)}}) {
+        SCOPED_TRACE(row.side);
+        const QImage shown =
+            icon.pixmap(QSize(row.side, row.side)).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), QSize(row.side, row.side));
+        const int factor = row.figure.width() / 3;
+        for (int y = 0; y < row.side; ++y)
+            for (int x = 0; x < row.side; ++x) {
+                QColor expected = Qt::transparent;
+                if (row.figure.contains(x, y)) {
+                    const bool blue = (x - row.figure.x()) / factor == 2 && (y - row.figure.y()) / factor == 1;
+                    expected = blue ? QColor(Qt::blue) : QColor(Qt::red);
+                }
+                ASSERT_EQ(shown.pixel(x, y), expected.rgba()) << x << "," << y;
+            }
+    }
+    // Smaller than the figure: rows and columns are dropped, never blended.
+    const QImage tiny = icon.pixmap(QSize(2, 2)).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < tiny.height(); ++y)
+        for (int x = 0; x < tiny.width(); ++x)
+            EXPECT_TRUE(QList<QRgb>({qRgba(0, 0, 0, 0), QColor(Qt::red).rgba(), QColor(Qt::blue).rgba()})
+                            .contains(tiny.pixel(x, y)))
+                << x << "," << y;
+    EXPECT_TRUE(sizes_of(icon).contains(QSize(22, 22))) << "trays that pick from a list find their size";
 }
 
 TEST_F(SystemTrayTest, WithoutTheIdleSheetTheIconIsTheStandardComputerIcon)
@@ -172,7 +239,7 @@ TEST_F(SystemTrayTest, UpdateIconTakesAnExistingPictureAndKeepsTheOldOneOtherwis
     tray.update_icon("sprites/tray/missing.png");
     EXPECT_EQ(sizes_of(tray.tray_icon()->icon()), standard);
     tray.update_icon("sprites/tray/new.png");
-    EXPECT_EQ(sizes_of(tray.tray_icon()->icon()), QList<QSize>{QSize(32, 32)});
+    EXPECT_EQ(tray.tray_icon()->icon().pixmap(QSize(32, 32)).toImage().pixelColor(16, 16), QColor(Qt::magenta));
 }
 
 } // namespace
