@@ -8,6 +8,7 @@
 
 #include "catalogue/sprite_manager.h"
 #include "pet_host.h"
+#include "platform/desktop_extent.h"
 #include "platform/seams.h"
 
 #include <algorithm>
@@ -84,19 +85,27 @@ void BehaviorManager::glide_to_a_hold()
     const std::optional<Surface> edge = first_window_edge_between(bird.bottom() + 1, floor - 1);
     QPoint spot(bird.x(), (edge ? edge->y : floor) - bird.height());
     std::optional<WindowInfo> window = edge ? edge->window : std::nullopt;
-    // A perch nearer than that line wins.
+    // A perch nearer than that line wins, if the bird fits there: the
+    // bounds would keep it from a corner beyond a screen's edge for ever.
     const auto distance = [&bird](const QPoint &to) {
         return std::hypot(double(to.x() - bird.x()), double(to.y() - bird.y()));
     };
     for (const Perch &perch : environment.perches) {
         const QPoint perch_at = perch_spot(perch);
-        if (distance(perch_at) < distance(spot)) {
+        if (fits_on_a_screen(QRect(perch_at, bird.size())) && distance(perch_at) < distance(spot)) {
             spot = perch_at;
             window = perch.window;
         }
     }
     begin_flight(spot, window, true);
     debug_line(QStringLiteral("🐦 Bird gliding down to (%1, %2)").arg(spot.x()).arg(spot.y()));
+}
+
+bool BehaviorManager::fits_on_a_screen(const QRect &place)
+{
+    const QRect screen = platform::screen_nearest({place.center().x(), place.bottom()});
+    return screen.contains(place.topLeft()) && place.right() <= screen.right() &&
+           place.bottom() + 1 <= platform::ground_line(screen);
 }
 
 void BehaviorManager::begin_flight(QPoint target, const std::optional<WindowInfo> &perch, bool lands)

@@ -162,6 +162,8 @@ private:
     void take_perch_pose();
     void hover();
     void begin_flight(QPoint target, const std::optional<WindowInfo> &perch, bool lands);
+    // Whether a window of this rectangle lies where the bounds leave it.
+    static bool fits_on_a_screen(const QRect &place);
     // Where the bird window's top-left corner goes to sit on a perch.
     QPoint perch_spot(const Perch &perch) const;
     void take_off_if_the_perch_went();

@@ -219,6 +219,10 @@ TEST_F(FlyingTest, AHoveringBirdGlidesToTheNearestHoldAtItsDecision)
         {"nothing around: straight down to the ground", {}, {500, 966}, 0},
         {"a window below: onto its top edge", {QRect(300, 700, 600, 300)}, {500, 636}, 1},
         {"a window's corner nearer than the ground below", {QRect(600, 350, 400, 300)}, {600, 286}, 1},
+        {"perches beyond the screen's left edge, out of reach: the ground",
+         {QRect(-300, 300, 290, 300)},
+         {500, 966},
+         0},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
