@@ -114,7 +114,10 @@ void BehaviorManager::update_activities()
             return;
         if (platform::random().fraction() > BIRD_TAKE_OFF_ABOVE)
             start_flying();
-        if (state == QLatin1String("idle"))
+        // A bird rests, squawks and poses only where something holds it.
+        if (state == QLatin1String("idle") && !is_held())
+            glide_to_a_hold();
+        else if (state == QLatin1String("idle"))
             update_bird_activities(platform::random().fraction(), pet_type.animations.keys());
         wander_timer = 0;
         return;

@@ -1,14 +1,18 @@
-// Birds fly instead of falling: to a random point of their screen or to a
-// perch on a window, four pixels per axis and tick with a small bob, and hold
-// a perched pose where the flight ends, on a window's perch exactly. A bird
-// perched on a window takes off as soon as that window moves or goes away.
+// Birds fly instead of falling: to a random point of their screen, to a
+// perch on a window, or gliding down to what holds them, four pixels per axis
+// and tick with a small bob. Where a flight ends on something that holds the
+// bird (a perch exactly, a window's top edge, the ground) it takes the
+// standing pose; in mid-air it hovers on its wings. A bird perched on a
+// window takes off as soon as that window moves or goes away.
 #include "behavior_manager.h"
 
 #include "catalogue/sprite_manager.h"
 #include "pet_host.h"
+#include "platform/desktop_extent.h"
 #include "platform/seams.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using config::debug_line;
@@ -47,21 +51,16 @@ void BehaviorManager::start_flying()
     // The screen's height alone, its top offset not added.
     const int height = screen.height();
     const double band = platform::random().fraction();
+    int y = 0;
     if (band < UPPER_BAND_SHARE)
-        target_y = draw_whole(TOP_MARGIN, height / 3);
+        y = draw_whole(TOP_MARGIN, height / 3);
     else if (band < MIDDLE_BAND_LIMIT)
-        target_y = draw_whole(height / 3, 2 * height / 3);
+        y = draw_whole(height / 3, 2 * height / 3);
     else
-        target_y = draw_whole(2 * height / 3, height - BOTTOM_MARGIN);
-    target_x = draw_whole(screen.x() + LEFT_MARGIN, screen.x() + screen.width() - RIGHT_MARGIN);
-
-    is_flying = true;
-    state = QStringLiteral("flying");
-    flight_timer = 0;
-    perch_window.reset();
-    perched_on.reset();
-    pet.sprite_manager().set_animation(FLY, true);
-    debug_line(QStringLiteral("🐦 Bird taking flight! Target: (%1, %2)").arg(*target_x).arg(*target_y));
+        y = draw_whole(2 * height / 3, height - BOTTOM_MARGIN);
+    const int x = draw_whole(screen.x() + LEFT_MARGIN, screen.x() + screen.width() - RIGHT_MARGIN);
+    begin_flight({x, y}, std::nullopt, false);
+    debug_line(QStringLiteral("🐦 Bird taking flight! Target: (%1, %2)").arg(x).arg(y));
 }
 
 void BehaviorManager::fly_to_perch(const Perch &perch)
@@ -69,17 +68,58 @@ void BehaviorManager::fly_to_perch(const Perch &perch)
     if (!can_fly)
         return;
     const QPoint spot = perch_spot(perch);
-    target_x = spot.x();
-    target_y = spot.y();
+    // A perch on no window is a mere point in the air, with nothing to land on.
+    begin_flight(spot, perch.window, perch.window.has_value());
+    const QString title = perch.window ? perch.window->title.left(30) : QStringLiteral("Unknown");
+    debug_line(QStringLiteral("🐦 Bird flying to perch at (%1, %2) on: %3").arg(spot.x()).arg(spot.y()).arg(title));
+}
+
+void BehaviorManager::glide_to_a_hold()
+{
+    if (!can_fly)
+        return;
+    // Straight down onto the first line below the foot: a window's top edge
+    // or the ground.
+    const QRect bird = pet.pet_geometry();
+    const int floor = ground_line();
+    const std::optional<Surface> edge = first_window_edge_between(bird.bottom() + 1, floor - 1);
+    QPoint spot(bird.x(), (edge ? edge->y : floor) - bird.height());
+    std::optional<WindowInfo> window = edge ? edge->window : std::nullopt;
+    // A perch nearer than that line wins, if the bird fits there: the
+    // bounds would keep it from a corner beyond a screen's edge for ever.
+    const auto distance = [&bird](const QPoint &to) {
+        return std::hypot(double(to.x() - bird.x()), double(to.y() - bird.y()));
+    };
+    for (const Perch &perch : environment.perches) {
+        const QPoint perch_at = perch_spot(perch);
+        if (fits_on_a_screen(QRect(perch_at, bird.size())) && distance(perch_at) < distance(spot)) {
+            spot = perch_at;
+            window = perch.window;
+        }
+    }
+    begin_flight(spot, window, true);
+    debug_line(QStringLiteral("🐦 Bird gliding down to (%1, %2)").arg(spot.x()).arg(spot.y()));
+}
+
+bool BehaviorManager::fits_on_a_screen(const QRect &place)
+{
+    const QRect screen = platform::screen_nearest({place.center().x(), place.bottom()});
+    return screen.contains(place.topLeft()) && place.right() <= screen.right() &&
+           place.bottom() + 1 <= platform::ground_line(screen);
+}
+
+void BehaviorManager::begin_flight(QPoint target, const std::optional<WindowInfo> &perch, bool lands)
+{
+    target_x = target.x();
+    target_y = target.y();
     is_flying = true;
     state = QStringLiteral("flying");
     flight_timer = 0;
-    perch_window = perch.window;
+    perch_window = perch;
+    flight_lands = lands;
     perched_on.reset();
+    rest_spot.reset();
     pet.sprite_manager().set_animation(FLY, true);
-    const QString title = perch.window ? perch.window->title.left(30) : QStringLiteral("Unknown");
-    debug_line(
-        QStringLiteral("🐦 Bird flying to perch at (%1, %2) on: %3").arg(*target_x).arg(*target_y).arg(title));
 }
 
 QPoint BehaviorManager::perch_spot(const Perch &perch) const
@@ -125,15 +165,15 @@ void BehaviorManager::update_flying()
     const int dy = std::abs(y - *target_y);
     const bool arrived = dx < ARRIVAL && dy < ARRIVAL;
     if (arrived || flight_timer > FLIGHT_TIME_LIMIT) {
-        const std::optional<WindowInfo> destination = perch_window;
-        const QPoint spot(*target_x, *target_y);
-        stop_flying();
-        if (arrived && destination) {
-            // Arrival leaves up to 9 pixels to go: the last hop puts the feet
-            // on the window's edge instead of above it or inside its title bar.
-            pet.move_pet(spot.x(), spot.y());
-            perched_on = destination;
+        if (!arrived || !flight_lands) {
+            stop_flying();
+            return;
         }
+        // Arrival leaves up to 9 pixels to go: the last hop puts the feet on
+        // the line instead of above it or inside a title bar.
+        const std::optional<WindowInfo> destination = perch_window;
+        pet.move_pet(*target_x, *target_y);
+        stop_flying(destination);
         return;
     }
     if (dx > DEAD_ZONE) {
@@ -149,23 +189,35 @@ void BehaviorManager::update_flying()
     pet.move_pet(x, y);
 }
 
-void BehaviorManager::stop_flying()
+void BehaviorManager::stop_flying(const std::optional<WindowInfo> &perch)
 {
     is_flying = false;
     flight_timer = 0;
     target_x.reset();
     target_y.reset();
     perch_window.reset();
-    perched_on.reset();
-    // Nothing makes a bird fall: it stays where the flight ended, in mid-air too.
-    take_perch_pose();
-    debug_line(QStringLiteral("🐦 Bird perched!"));
+    flight_lands = false;
+    perched_on = perch;
+    // Nothing makes a bird fall; where nothing holds it, it stays on its wings.
+    if (is_held()) {
+        take_perch_pose();
+        debug_line(QStringLiteral("🐦 Bird perched!"));
+    } else {
+        hover();
+        debug_line(QStringLiteral("🐦 Bird hovering"));
+    }
+}
+
+bool BehaviorManager::is_held() const
+{
+    return perched_on || is_on_ground() || rest_spot == pet.pet_geometry().topLeft();
 }
 
 void BehaviorManager::take_perch_pose()
 {
     state = QStringLiteral("idle");
     current_activity.reset();
+    rest_spot = pet.pet_geometry().topLeft();
     SpriteManager &sprite = pet.sprite_manager();
     const QString idle = QStringLiteral("idle");
     sprite.set_animation(idle, false);
@@ -173,4 +225,11 @@ void BehaviorManager::take_perch_pose()
     const auto record = sprite.loaded_animations.find(idle);
     if (record != sprite.loaded_animations.end() && record->second.type == AnimationRecord::Type::Frames)
         sprite.current_frame = std::max(0, record->second.frame_count - 1);
+}
+
+void BehaviorManager::hover()
+{
+    state = QStringLiteral("idle");
+    current_activity.reset();
+    pet.sprite_manager().set_animation(FLY, true);
 }

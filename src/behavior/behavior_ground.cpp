@@ -1,7 +1,8 @@
 // Standing, falling and staying on the screens. A pet stands on one line at
-// a time: the ground line of the screen under its foot, the edge of a window
-// it landed on (riding along when that window moves), or the floor of the bed
-// it sleeps in. A pet outside every screen comes to rest on the nearest one.
+// a time: the ground line of the screen under its foot, the top edge of a
+// window it landed on (riding along when that window moves), or the floor of
+// the bed it sleeps in. A pet outside every screen comes to rest on the
+// nearest one.
 #include "behavior_manager.h"
 
 #include "catalogue/config.h"
@@ -73,6 +74,20 @@ std::optional<Surface> BehaviorManager::window_edge_under_foot() const
     return std::nullopt;
 }
 
+std::optional<Surface> BehaviorManager::first_window_edge_between(int top, int bottom) const
+{
+    const int x = foot().x();
+    const Surface *first = nullptr;
+    for (const Surface &surface : environment.surfaces) {
+        if (is_window_edge(surface) && spans(surface, x) && top <= surface.y && surface.y <= bottom &&
+            (!first || surface.y < first->y))
+            first = &surface;
+    }
+    if (!first)
+        return std::nullopt;
+    return *first;
+}
+
 bool BehaviorManager::is_on_ground() const
 {
     const int bottom = pet.pet_geometry().bottom() + 1;
@@ -120,18 +135,16 @@ void BehaviorManager::apply_gravity()
     const int old_bottom = geometry.bottom() + 1;
     const int new_bottom = new_y + geometry.height();
 
-    // The first line the fall crosses holds the pet.
+    // The first line the fall crosses holds the pet. A pet falling inside a
+    // window crosses no line of it: it has no bottom edge to stand on.
     std::optional<int> landing;
     const int floor = ground_line();
-    if (new_bottom >= floor)
+    if (const std::optional<Surface> edge =
+            first_window_edge_between(old_bottom, std::min(new_bottom, floor - 1))) {
+        landing = edge->y;
+        standing_on = edge->window;
+    } else if (new_bottom >= floor) {
         landing = floor;
-    const int x = foot().x();
-    for (const Surface &surface : environment.surfaces) {
-        if (is_window_edge(surface) && spans(surface, x) && old_bottom <= surface.y && surface.y <= new_bottom &&
-            (!landing || surface.y < *landing)) {
-            landing = surface.y;
-            standing_on = surface.window;
-        }
     }
     if (landing) {
         new_y = *landing - geometry.height();
@@ -172,8 +185,9 @@ void BehaviorManager::check_screen_bounds()
     const QRect screen = platform::screen_nearest(feet);
     if (screen.isNull())
         return;
-    // Over a gap between screens, or outside all of them: onto the nearest.
-    if (!screen.contains(feet))
+    // Over a gap between screens, or beside all of them: onto the nearest. A
+    // foot merely below its screen (walked over from a taller one) is only lifted.
+    if (feet.x() < screen.left() || feet.x() > screen.right())
         x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - geometry.width()));
     const int lowest = platform::ground_line(screen) - geometry.height();
     y = std::clamp(y, screen.top(), std::max(screen.top(), lowest));

@@ -70,11 +70,19 @@ public:
     void jump_to_surface(const Surface &surface);
     void update_walking_activity();
 
-    // Birds (behavior_flying.cpp).
+    // Birds (behavior_flying.cpp). A flight that ends where nothing holds
+    // the bird leaves it hovering on its wings; at its next decision it
+    // glides to the nearest perch or onto the line below it.
     void start_flying();
     void fly_to_perch(const Perch &perch);
+    void glide_to_a_hold();
     void update_flying();
-    void stop_flying();
+    // Ends the flight where the bird is, on `perch` when it has landed on one.
+    void stop_flying(const std::optional<WindowInfo> &perch = std::nullopt);
+    // Whether something holds the bird where it is: the perch it landed on,
+    // a window's top edge, the ground, or the spot where it last took its
+    // standing pose (the rim of a bed).
+    bool is_held() const;
 
     // The cursor and the pet's desktop items (behavior_reactions.cpp).
     void check_cursor_interaction();
@@ -128,6 +136,11 @@ public:
     // The window of the perch a bird flies to, and the one it sits on.
     std::optional<WindowInfo> perch_window;
     std::optional<WindowInfo> perched_on;
+    // The flight's target holds the bird (a perch, a window top, the ground):
+    // arriving there, it hops the last pixels onto it.
+    bool flight_lands = false;
+    // Where the bird last took its standing pose.
+    std::optional<QPoint> rest_spot;
 
     // The animation this pet shows for each kind of item, chosen once from
     // its species' list; none where it has no way to show that reaction.
@@ -156,11 +169,18 @@ private:
     static QRect home_screen(int x);
 
     void take_perch_pose();
+    void hover();
+    void begin_flight(QPoint target, const std::optional<WindowInfo> &perch, bool lands);
+    // Whether a window of this rectangle lies where the bounds leave it.
+    static bool fits_on_a_screen(const QRect &place);
     // Where the bird window's top-left corner goes to sit on a perch.
     QPoint perch_spot(const Perch &perch) const;
     void take_off_if_the_perch_went();
     void fly_along_leap();
     std::optional<Surface> window_edge_under_foot() const;
+    // The highest shown window top under the pet's foot whose line lies from
+    // `top` to `bottom`, both included.
+    std::optional<Surface> first_window_edge_between(int top, int bottom) const;
     void ride_on_supporting_window();
     void show_walk_animation();
     void start_toy_walk(int toy_center_x);

@@ -41,12 +41,21 @@ QRect screen_nearest(const QPoint &point)
     const Desktop &screens = desktop();
     QRect nearest;
     long long nearest_distance = -1;
+    bool nearest_in_columns = false;
     for (int i = 0; i < screens.screen_count(); ++i) {
         const QRect screen = screens.screen_geometry(i);
+        const bool in_columns = screen.left() <= point.x() && point.x() <= screen.right();
         const long long distance = squared_distance(point, screen);
-        if (nearest_distance < 0 || distance < nearest_distance) {
+        // A screen above or below the point beats one beside it, however
+        // close: a pet's foot, which hangs a few rows below a shorter screen
+        // until it is lifted onto that screen's ground, belongs to the
+        // screen under it, not to a taller neighbour's.
+        const bool better = nearest_distance < 0 || (in_columns && !nearest_in_columns) ||
+                            (in_columns == nearest_in_columns && distance < nearest_distance);
+        if (better) {
             nearest = screen;
             nearest_distance = distance;
+            nearest_in_columns = in_columns;
         }
     }
     return nearest;

@@ -15,7 +15,8 @@ struct HorizontalExtent {
 // Both ends start at 0, so x = 0 is always inside, whatever the layout.
 HorizontalExtent desktop_horizontal_extent();
 
-// The first screen holding the point, else the screen nearest to it (the
+// The first screen holding the point; else, of the screens whose columns
+// hold it, the nearest above or below; else the screen nearest to it (the
 // first of equally near ones); a null rectangle when there is no screen.
 QRect screen_nearest(const QPoint &point);
 

@@ -99,23 +99,25 @@ void ScreenEnvironment::scan_windows()
 void ScreenEnvironment::detect_surfaces()
 {
     surfaces.clear();
-    const QRect screen = platform::desktop().primary_screen_geometry();
-    const int ground_y = screen.height() - GROUND_HEIGHT;
-    surfaces.push_back({QStringLiteral("ground"), 0, ground_y, screen.width(), GROUND_HEIGHT, std::nullopt});
-    debug_line(QStringLiteral("🌍 Ground surface at y=%1").arg(ground_y));
+    // Every screen has its own ground, above its own lower edge.
+    const platform::Desktop &desktop = platform::desktop();
+    for (int i = 0; i < desktop.screen_count(); ++i) {
+        const QRect screen = desktop.screen_geometry(i);
+        const int ground_y = screen.y() + screen.height() - GROUND_HEIGHT;
+        surfaces.push_back(
+            {QStringLiteral("ground"), screen.x(), ground_y, screen.width(), GROUND_HEIGHT, std::nullopt});
+        debug_line(QStringLiteral("🌍 Ground surface at y=%1").arg(ground_y));
+    }
 
+    // Only top edges: a pet standing on a bottom edge would stand inside
+    // the window, over what the user is reading, since a pet is always on top.
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const WindowInfo &window = windows[i];
-        const WindowsAbove above(windows, i);
         // A window on top hides a stretch of an edge; what shows either side
         // of it is a surface of its own.
-        const auto add_shown = [&](const QString &type, int edge_row, int surface_y) {
-            for (const Stretch &shown : above.uncovered(edge_row, {window.x, window.x2}))
-                surfaces.push_back(
-                    {type, shown.begin, surface_y, shown.end - shown.begin, EDGE_SURFACE_HEIGHT, window});
-        };
-        add_shown(QStringLiteral("window_top"), window.y, window.y);
-        add_shown(QStringLiteral("window_bottom"), window.y2 - 1, window.y2 - EDGE_SURFACE_HEIGHT);
+        for (const Stretch &shown : WindowsAbove(windows, i).uncovered(window.y, {window.x, window.x2}))
+            surfaces.push_back({QStringLiteral("window_top"), shown.begin, window.y, shown.end - shown.begin,
+                                EDGE_SURFACE_HEIGHT, window});
     }
 }
 

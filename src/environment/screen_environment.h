@@ -1,8 +1,8 @@
 // A pet's picture of the other windows on the desktop: when the window
 // lister tells of a change, and on every 40th call in any case, it lists the
-// visible top-level windows and derives the surfaces a pet can stand on and
-// the perches a bird can land on, where they show from under the windows
-// above them.
+// visible top-level windows and derives the surfaces a pet can stand on (the
+// screens' grounds and the windows' top edges) and the perches a bird can
+// land on, where they show from under the windows above them.
 #pragma once
 
 #include <QString>
@@ -23,7 +23,8 @@ struct WindowInfo {
     int y2 = 0;
 };
 
-// A horizontal strip a pet can stand on: "ground", "window_top" or "window_bottom".
+// A horizontal strip a pet can stand on: a screen's "ground" or the shown
+// stretch of a "window_top".
 struct Surface {
     QString type;
     int x = 0;

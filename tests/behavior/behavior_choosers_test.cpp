@@ -174,12 +174,13 @@ TEST_F(ChooserTest, PetsDecideOnceEachIntervalWhileNothingStarts)
 
 TEST_F(ChooserTest, BirdDecidesAgainAsSoonAsALongFlightEnds)
 {
-    make_engine("crow", QRect(500, 500, 64, 64));
+    // Along the ground, so the flight that times out ends where the bird stands.
+    make_engine("crow", QRect(500, 966, 64, 64));
     random.fallback_fraction = 0.5;                  // the decisions after landing do not take off
     engine->current_mood = QStringLiteral("sleepy"); // and start nothing
     Perch far_away;
     far_away.x = 1800;
-    far_away.y = 500;
+    far_away.y = 966;
     engine->fly_to_perch(far_away);
     int draws = random.fraction_calls;
     while (engine->is_flying) {

@@ -110,9 +110,10 @@ TEST_F(FlyingTest, FlightEndsInMidAirOnThe101stTick)
     EXPECT_FALSE(engine->is_flying);
     EXPECT_EQ(pet->geometry.x(), 900);
 
-    // Nothing makes a bird fall, and the ground holds no bird.
+    // Nothing makes a bird fall: it hovers there until it decides again.
     engine->update();
     EXPECT_EQ(pet->geometry.topLeft(), QPoint(900, 500));
+    EXPECT_EQ(sprite().current_animation, "fly");
 }
 
 TEST_F(FlyingTest, VerticalStepsCarryTheBob)
@@ -150,7 +151,8 @@ TEST_F(FlyingTest, SmallDropAlongsideASideStepStillMovesDown)
 
 TEST_F(FlyingTest, PerchPoseHoldsTheLastIdleFrame)
 {
-    fly_to(500, 500);
+    pet->geometry.moveTo(500, 966); // on the ground
+    fly_to(500, 966);
     engine->update_flying();
     EXPECT_FALSE(engine->is_flying);
     EXPECT_EQ(sprite().current_animation, "idle");
@@ -161,6 +163,85 @@ TEST_F(FlyingTest, PerchPoseHoldsTheLastIdleFrame)
 
     engine->start_activity("squawk", 2000);
     EXPECT_TRUE(sprite().animation_loop);
+}
+
+// The standing pose is for what holds a bird; in mid-air it stays on its wings.
+TEST_F(FlyingTest, AFlightEndsStandingOnlyWhereSomethingHoldsTheBird)
+{
+    const QRect WINDOW(400, 300, 800, 600); // top edge at 300
+    struct Row {
+        const char *name;
+        QPoint start;
+        QPoint target;
+        bool to_the_windows_perch;
+        bool held;
+    };
+    const std::vector<Row> rows = {
+        {"five seconds up, in mid-air", {500, 100}, {1500, 100}, false, false},
+        {"arrived at a point in mid-air", {500, 100}, {540, 100}, false, false},
+        {"arrived at a point inside the window, on no line", {500, 500}, {540, 500}, false, false},
+        {"arrived on the ground", {500, 966}, {540, 966}, false, true},
+        {"arrived on the window's top edge", {500, 236}, {540, 236}, false, true},
+        {"arrived at the window's corner", {420, 100}, {}, true, true},
+    };
+    fakes::FakeWindowLister lister;
+    lister.windows = {{1, true, WINDOW, QStringLiteral("Editor")}};
+    for (int i = 0; i < 40; ++i)
+        engine->environment.scan_environment();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        pet->geometry.moveTo(row.start);
+        if (row.to_the_windows_perch)
+            engine->fly_to_perch(engine->environment.perches[0]);
+        else
+            fly_to(row.target.x(), row.target.y());
+        for (int i = 0; i < 200 && engine->is_flying; ++i)
+            engine->update_flying();
+        ASSERT_FALSE(engine->is_flying);
+        EXPECT_EQ(engine->state, "idle");
+        EXPECT_EQ(engine->is_held(), row.held);
+        EXPECT_EQ(sprite().current_animation, row.held ? "idle" : "fly");
+        EXPECT_EQ(sprite().animation_loop, !row.held) << "standing holds a frame; wings beat on";
+    }
+}
+
+// A bird on its wings decides, as every bird, after a second: where nothing
+// holds it, it glides to the nearer of the line below it and the perches.
+TEST_F(FlyingTest, AHoveringBirdGlidesToTheNearestHoldAtItsDecision)
+{
+    struct Row {
+        const char *name;
+        std::vector<QRect> windows;
+        QPoint rest;
+        std::uintptr_t perched_on; // 0: the ground
+    };
+    const std::vector<Row> rows = {
+        {"nothing around: straight down to the ground", {}, {500, 966}, 0},
+        {"a window below: onto its top edge", {QRect(300, 700, 600, 300)}, {500, 636}, 1},
+        {"a window's corner nearer than the ground below", {QRect(600, 350, 400, 300)}, {600, 286}, 1},
+        {"perches beyond the screen's left edge, out of reach: the ground",
+         {QRect(-300, 300, 290, 300)},
+         {500, 966},
+         0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        fakes::FakeWindowLister lister;
+        for (const QRect &rect : row.windows)
+            lister.windows.push_back({1, true, rect, QStringLiteral("Editor")});
+        make_engine("crow", QRect(500, 300, 64, 64));
+        for (int i = 0; i < 40; ++i)
+            engine->environment.scan_environment();
+        random.fallback_fraction = 0.5;                  // no decision takes off at random
+        engine->current_mood = QStringLiteral("sleepy"); // and one held starts nothing
+        engine->stop_flying();                           // in mid-air
+        ASSERT_EQ(sprite().current_animation, "fly");
+        const int ticks = tick_until([&] { return !engine->is_flying && engine->is_held(); }, 2000);
+        EXPECT_GE(ticks, 20) << "hovers until its decision";
+        EXPECT_EQ(pet->geometry.topLeft(), row.rest);
+        EXPECT_EQ(engine->perched_on ? engine->perched_on->hwnd : 0, row.perched_on);
+        EXPECT_EQ(sprite().current_animation, "idle");
+    }
 }
 
 TEST_F(FlyingTest, PerchFlightGoesToThePerchCorner)

@@ -91,6 +91,10 @@ TEST_F(GroundTest, OneTickKeepsThePetOnTheScreenUnderItsFoot)
         {"above its screen's top", {PRIMARY}, {500, -200}, {500, 0}},
         {"past the left and the bottom at once", {PRIMARY}, {-50, 1500}, {0, 934}},
         {"past the right edge", {PRIMARY}, {1900, 934}, {1824, 934}},
+        {"hanging below a shorter screen, a taller one a few pixels beside",
+         {PRIMARY, QRect(-1280, 0, 1280, 1024)},
+         {-52, 934},
+         {-52, 878}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -132,6 +136,83 @@ TEST_F(GroundTest, ADroppedPetRestsOnTheGroundLineOfTheScreenUnderItsFootOrTheNe
         }
         EXPECT_EQ(pet->geometry.topLeft(), row.rest);
         EXPECT_TRUE(engine->is_on_ground());
+    }
+}
+
+// A walk over the border of two screens of different heights ends on the
+// ground of the screen it walked onto, whichever way it goes.
+TEST_F(GroundTest, AWalkCrossesOntoTheGroundOfAScreenOfAnotherHeight)
+{
+    struct Row {
+        const char *name;
+        QPoint start;
+        int target_x;
+        int ground;
+    };
+    const std::vector<Row> rows = {
+        {"onto the shorter", {1800, 934}, 2100, 974},
+        {"onto the taller", {2000, 878}, 1700, 1030},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        desktop.screens = {PRIMARY, QRect(1920, 0, 1280, 1024)};
+        make_engine("black_cat", QRect(row.start, QSize(96, 96)));
+        engine->start_activity("walk", 1'000'000);
+        engine->target_x = row.target_x;
+        tick_until([&] { return !engine->current_activity; }, 1000);
+        EXPECT_LT(std::abs(pet->geometry.x() - row.target_x), 5) << "arrived";
+        for (int i = 0; i < 100 && !(engine->is_on_ground() && pet->velocity == 0.0); ++i)
+            engine->update();
+        EXPECT_EQ(pet->geometry.bottom() + 1, row.ground);
+    }
+}
+
+// Where a dropped pet comes to rest among windows (listed topmost first):
+// on the first top edge under its foot that shows, never on a bottom edge,
+// which would put it inside the window, over what the window shows.
+TEST_F(GroundTest, ADroppedPetLandsOnlyOnShownTopEdgesOrTheGround)
+{
+    const QRect FLOATING(800, 400, 500, 300); // bottom edge at 700, far above the ground
+    const QRect BELOW(700, 800, 700, 150);    // top edge at 800
+    struct Row {
+        const char *name;
+        std::vector<QRect> windows; // handles 1, 2, ... in this order
+        QPoint start;
+        QPoint rest;
+        std::uintptr_t standing_on; // 0: the ground
+    };
+    const std::vector<Row> rows = {
+        {"from above a floating window: its top edge", {FLOATING}, {900, 100}, {900, 304}, 1},
+        {"from inside it: out through its bottom to the ground", {FLOATING}, {900, 450}, {900, 934}, 0},
+        {"from inside, its bottom edge just under the foot", {FLOATING}, {900, 603}, {900, 934}, 0},
+        {"from inside it: onto the top edge of a window below", {FLOATING, BELOW}, {900, 450}, {900, 704}, 2},
+        {"inside a window no taller than the pet", {QRect(880, 850, 100, 100)}, {900, 840}, {900, 934}, 0},
+        {"above a window in front of another: the front one's top",
+         {QRect(850, 300, 300, 200), FLOATING},
+         {900, 100},
+         {900, 204},
+         1},
+        {"dropped inside the front window over the hidden stretch: the ground",
+         {QRect(850, 300, 300, 200), FLOATING},
+         {900, 350},
+         {900, 934},
+         0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        fakes::FakeWindowLister lister;
+        std::uintptr_t handle = 0;
+        for (const QRect &rect : row.windows)
+            lister.windows.push_back({++handle, true, rect, QStringLiteral("Editor")});
+        make_engine("black_cat", QRect(row.start, QSize(96, 96)));
+        for (int i = 0; i < 40; ++i)
+            engine->environment.scan_environment();
+        for (int i = 0; i < 500 && !(engine->is_on_ground() && pet->velocity == 0.0); ++i) {
+            engine->apply_gravity();
+            engine->check_screen_bounds();
+        }
+        EXPECT_EQ(pet->geometry.topLeft(), row.rest);
+        EXPECT_EQ(engine->standing_on ? engine->standing_on->hwnd : 0, row.standing_on);
     }
 }
 

@@ -21,14 +21,9 @@ class ScreenLayouts(PetScenario):
         self.screens = screens.DummyScreens()
         return self.screens
 
-    def drag_pet_onto(self, pet, point):
-        self.desktop.move_pointer(*pet.center)
-        self.desktop.press(1)
-        try:
-            self.desktop.move_pointer(point[0] - 20, point[1] - 20)
-            self.desktop.move_pointer(*point)
-        finally:
-            self.desktop.release(1)
+    def drop_onto(self, pet, screen, offset):
+        """Lets the pet go with its top-left corner this far into the screen."""
+        self.drop_pet(pet, (screen[0] + offset[0], screen[1] + offset[1]))
 
     def wait_standing_on(self, pet_id, screen, what):
         def standing():
@@ -44,6 +39,8 @@ class ScreenLayouts(PetScenario):
             "second screen lower": [PRIMARY, (1920, 200, 1280, 1024)],
             "different heights": [PRIMARY, (1920, 0, 1280, 1024)],
             "stacked": [PRIMARY, (0, 1080, 1920, 1080)],
+            "the shorter left of the primary": [(1280, 0, 1920, 1080), (0, 0, 1280, 1024)],
+            "the shorter as the primary": [(0, 0, 1280, 1024), (1280, 0, 1920, 1080)],
         }
         for name, layout in layouts.items():
             with self.subTest(layout=name):
@@ -51,9 +48,9 @@ class ScreenLayouts(PetScenario):
                 mark = self.events.mark()
                 program = self.launch()
                 pet_id = self.wait_for_new_window(CAT_SIZE, since=mark, what="the pet window")
-                pet = self.wait_standing_on(pet_id, PRIMARY, "the pet to stand on the primary screen")
-                second = layout[1]
-                self.drag_pet_onto(pet, (second[0] + 400, second[1] + 300))
+                first, second = layout
+                pet = self.wait_standing_on(pet_id, first, "the pet to stand on the primary screen")
+                self.drop_onto(pet, second, (400, 300))
                 self.wait_standing_on(pet_id, second, f"the pet to stand on the second screen ({name})")
                 program.stop()
 
@@ -63,7 +60,7 @@ class ScreenLayouts(PetScenario):
         program = self.launch()
         pet_id = self.wait_for_new_window(CAT_SIZE, what="the pet window")
         pet = self.wait_standing_on(pet_id, PRIMARY, "the pet to stand on the primary screen")
-        self.drag_pet_onto(pet, (2431, 600))
+        self.drop_onto(pet, second, (511, 400))
         self.wait_standing_on(pet_id, second, "the pet to stand on the second screen")
 
         self.screens.unplug(1)

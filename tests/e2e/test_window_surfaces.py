@@ -1,7 +1,8 @@
 """Pets on the user's own windows under openbox: a cat dropped above a window
 stands on the edge a person sees (the top of openbox's title bar), rides
 along when the window moves and falls when it closes; a minimized window
-holds nothing up; a bird perches on a window's top corner."""
+holds nothing up, nor does a window's bottom edge; a bird perches on a
+window's top corner."""
 
 from fixture import BIRD_SIZE, CAT_SIZE, PetScenario, progression_record
 from polling import holds_for
@@ -80,6 +81,14 @@ class WindowSurfaces(PetScenario):
 
         self.drop_above(pet, frame)
         self.wait_resting(pet.id, "the cat to fall through where the window was to the ground")
+
+    def test_a_cat_let_go_inside_a_window_falls_out_through_its_bottom(self):
+        # Floating well above the ground, with room under it for a cat.
+        user_window = self.open_user_window(400, 200, 600, 300)
+        frame = user_window.frame()
+        pet = self.standing_cat()
+        self.drop_pet(pet, (frame.x + frame.width // 3, frame.y + 40))
+        self.wait_resting(pet.id, "the cat to fall through the window to the ground")
 
     def bird_windows(self):
         shown = [history.id for history in self.events.shown(BIRD_SIZE)]

@@ -66,55 +66,30 @@ TEST_F(CoveredEdgesTest, AWindowAboveHidesWhatItCovers)
     struct Row {
         const char *name;
         QRect upper;
-        std::vector<Piece> tops, bottoms;
+        std::vector<Piece> tops;
         std::vector<QString> sides;
     };
     const std::vector<Row> rows = {
-        {"the middle of the top", QRect(400, 100, 200, 300), {{100, 300}, {600, 300}}, {{100, 800}}, ALL_SIDES},
-        {"the right end of the top",
-         QRect(800, 150, 300, 100),
-         {{100, 700}},
-         {{100, 800}},
-         {"top-left", "left", "right"}},
-        {"all of the top", QRect(50, 100, 900, 150), {}, {{100, 800}}, {"left", "right"}},
-        {"the top-left corner",
-         QRect(50, 150, 100, 100),
-         {{150, 750}},
-         {{100, 800}},
-         {"top-right", "left", "right"}},
-        {"the right side edge",
-         QRect(850, 350, 200, 100),
-         {{100, 800}},
-         {{100, 800}},
-         {"top-left", "top-right", "left"}},
-        {"all of the bottom", QRect(0, 750, 1000, 200), {{100, 800}}, {}, ALL_SIDES},
-        {"nothing: it ends where the top begins",
-         QRect(100, 100, 800, 100),
-         {{100, 800}},
-         {{100, 800}},
-         ALL_SIDES},
-        {"nothing: it begins where the right edge ends",
-         QRect(900, 200, 300, 600),
-         {{100, 800}},
-         {{100, 800}},
-         ALL_SIDES},
-        {"nothing: it ends where the left edge begins",
-         QRect(0, 150, 100, 700),
-         {{100, 800}},
-         {{100, 800}},
-         ALL_SIDES},
+        {"the middle of the top", QRect(400, 100, 200, 300), {{100, 300}, {600, 300}}, ALL_SIDES},
+        {"the right end of the top", QRect(800, 150, 300, 100), {{100, 700}}, {"top-left", "left", "right"}},
+        {"all of the top", QRect(50, 100, 900, 150), {}, {"left", "right"}},
+        {"the top-left corner", QRect(50, 150, 100, 100), {{150, 750}}, {"top-right", "left", "right"}},
+        {"the right side edge", QRect(850, 350, 200, 100), {{100, 800}}, {"top-left", "top-right", "left"}},
+        {"all of the bottom", QRect(0, 750, 1000, 200), {{100, 800}}, ALL_SIDES},
+        {"nothing: it ends where the top begins", QRect(100, 100, 800, 100), {{100, 800}}, ALL_SIDES},
+        {"nothing: it begins where the right edge ends", QRect(900, 200, 300, 600), {{100, 800}}, ALL_SIDES},
+        {"nothing: it ends where the left edge begins", QRect(0, 150, 100, 700), {{100, 800}}, ALL_SIDES},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         scan({window(UPPER, row.upper), window(LOWER, LOWER_RECT)});
         EXPECT_EQ(pieces("window_top", LOWER), row.tops);
-        EXPECT_EQ(pieces("window_bottom", LOWER), row.bottoms);
         EXPECT_EQ(perch_sides(LOWER), row.sides);
         // Every piece keeps the height and place of the whole edge.
         for (const Surface &surface : environment.surfaces) {
             if (surface.window && surface.window->hwnd == LOWER) {
                 EXPECT_EQ(surface.height, 10);
-                EXPECT_EQ(surface.y, surface.type == "window_top" ? 200 : 790);
+                EXPECT_EQ(surface.y, 200);
             }
         }
     }
@@ -129,9 +104,8 @@ TEST_F(CoveredEdgesTest, PiecesFollowTheirWindowInOrderLeftToRight)
     std::vector<QString> order;
     for (const Surface &surface : environment.surfaces)
         order.push_back(surface.type + (surface.window ? QString::number(surface.window->hwnd) : QString()));
-    EXPECT_EQ(order,
-              (std::vector<QString>{"ground", "window_top1", "window_bottom1", "window_top3", "window_bottom3",
-                                    "window_top2", "window_top2", "window_top2", "window_bottom2"}));
+    EXPECT_EQ(order, (std::vector<QString>{"ground", "window_top1", "window_top3", "window_top2", "window_top2",
+                                           "window_top2"}));
     EXPECT_EQ(pieces("window_top", LOWER), (std::vector<Piece>{{100, 200}, {400, 200}, {700, 200}}));
 }
 
@@ -141,9 +115,7 @@ TEST_F(CoveredEdgesTest, AWindowLowerInTheStackCoversNothingOfTheOneAbove)
 
     EXPECT_EQ(pieces("window_top", LOWER), (std::vector<Piece>{{100, 800}}));
     EXPECT_EQ(perch_sides(LOWER), (std::vector<QString>{"top-left", "top-right", "left", "right"}));
-    // The one below loses its bottom edge, which runs inside the upper window.
     EXPECT_EQ(pieces("window_top", UPPER), (std::vector<Piece>{{400, 200}}));
-    EXPECT_TRUE(pieces("window_bottom", UPPER).empty());
 }
 
 } // namespace

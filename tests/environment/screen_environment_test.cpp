@@ -52,7 +52,6 @@ TEST_F(ScreenEnvironmentTest, SampleWindowGivesItsSurfacesAndPerchesInOrder)
     const std::vector<ExpectedSurface> expected_surfaces = {
         {"ground", 0, 1020, 1920, 60, false},
         {"window_top", 100, 200, 800, 10, true},
-        {"window_bottom", 100, 790, 800, 10, true},
     };
     ASSERT_EQ(environment.surfaces.size(), expected_surfaces.size());
     for (std::size_t i = 0; i < expected_surfaces.size(); ++i) {
@@ -86,6 +85,40 @@ TEST_F(ScreenEnvironmentTest, SampleWindowGivesItsSurfacesAndPerchesInOrder)
         EXPECT_EQ(perch.y, expected_perches[i].y);
         ASSERT_TRUE(perch.window.has_value());
         EXPECT_EQ(perch.window->hwnd, 42u);
+    }
+}
+
+// Each screen's ground strip is its own, 60 rows above its own lower edge.
+TEST_F(ScreenEnvironmentTest, EveryScreenHasItsOwnGround)
+{
+    struct Row {
+        const char *name;
+        std::vector<QRect> screens;
+        std::vector<QRect> grounds; // x, y, width, height of each ground surface
+    };
+    const std::vector<Row> rows = {
+        {"one screen", {QRect(0, 0, 1920, 1080)}, {QRect(0, 1020, 1920, 60)}},
+        {"a shorter one beside",
+         {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)},
+         {QRect(0, 1020, 1920, 60), QRect(1920, 964, 1280, 60)}},
+        {"a shorter primary, the taller left of it",
+         {QRect(0, 0, 1280, 1024), QRect(-1920, 0, 1920, 1080)},
+         {QRect(0, 964, 1280, 60), QRect(-1920, 1020, 1920, 60)}},
+        {"stacked",
+         {QRect(0, 0, 1920, 1080), QRect(0, 1080, 1920, 1080)},
+         {QRect(0, 1020, 1920, 60), QRect(0, 2100, 1920, 60)}},
+        {"offset and above",
+         {QRect(0, 0, 1920, 1080), QRect(1920, -300, 1280, 1024)},
+         {QRect(0, 1020, 1920, 60), QRect(1920, 664, 1280, 60)}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        desktop.screens = row.screens;
+        scan_once();
+        std::vector<QRect> grounds;
+        for (const Surface &surface : environment.surfaces)
+            grounds.emplace_back(surface.x, surface.y, surface.width, surface.height);
+        EXPECT_EQ(grounds, row.grounds);
     }
 }
 
@@ -126,7 +159,7 @@ TEST_F(ScreenEnvironmentTest, ScanKeepsOnlyVisibleLargeWindowsNotTitledAsOurs)
         lister.windows = {row.window};
         scan_once();
         EXPECT_EQ(environment.windows.size(), row.listed ? 1u : 0u);
-        EXPECT_EQ(environment.surfaces.size(), row.listed ? 3u : 1u);
+        EXPECT_EQ(environment.surfaces.size(), row.listed ? 2u : 1u);
     }
 }
 
@@ -143,7 +176,7 @@ TEST_F(ScreenEnvironmentTest, RescansOnlyOnEvery40thCall)
     scan_times(1); // call 40
     EXPECT_EQ(environment.scan_counter, 40);
     ASSERT_EQ(environment.windows.size(), 1u);
-    EXPECT_EQ(environment.surfaces.size(), 3u);
+    EXPECT_EQ(environment.surfaces.size(), 2u);
 
     lister.windows = {raw_window(QRect(300, 300, 400, 400)), raw_window(QRect(0, 0, 100, 100))};
     scan_times(39); // calls 41 to 79: the lists stay as they were
@@ -154,7 +187,7 @@ TEST_F(ScreenEnvironmentTest, RescansOnlyOnEvery40thCall)
     scan_times(1); // call 80
     ASSERT_EQ(environment.windows.size(), 2u);
     EXPECT_EQ(environment.windows[0].x, 300);
-    EXPECT_EQ(environment.surfaces.size(), 5u);
+    EXPECT_EQ(environment.surfaces.size(), 3u);
     EXPECT_EQ(lister.calls, 2);
 }
 
@@ -266,11 +299,11 @@ TEST_F(ScreenEnvironmentTest, RandomSurfaceCanLeaveOutTheGround)
     lister.windows = {raw_window(SAMPLE_WINDOW)};
     scan_once();
 
-    random.wholes = {0, 1};
+    random.wholes = {0, 0};
     EXPECT_EQ(environment.get_random_surface(false)->type, "ground");
-    EXPECT_EQ(random.last_range, (std::pair<int, int>{0, 2}));
-    EXPECT_EQ(environment.get_random_surface(true)->type, "window_bottom");
     EXPECT_EQ(random.last_range, (std::pair<int, int>{0, 1}));
+    EXPECT_EQ(environment.get_random_surface(true)->type, "window_top");
+    EXPECT_EQ(random.last_range, (std::pair<int, int>{0, 0}));
 
     random.wholes = {3};
     EXPECT_EQ(environment.get_random_perch()->side, "right");
@@ -296,7 +329,7 @@ TEST_F(ScreenEnvironmentTest, PointQueriesTakeTheFirstMatchInOrder)
     ASSERT_TRUE(at.has_value());
     EXPECT_EQ(at->type, "window_top");
     EXPECT_EQ(at->window->title, "first");
-    EXPECT_FALSE(environment.get_surface_at(500, 250).has_value()); // 50 from the top, 240 from the bottom
+    EXPECT_FALSE(environment.get_surface_at(500, 250).has_value()); // 50 from the top: not within
 
     EXPECT_EQ(environment.get_window_containing_point(500, 500)->title, "first"); // corner included
     EXPECT_FALSE(environment.get_window_containing_point(501, 500).has_value());
