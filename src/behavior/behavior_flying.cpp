@@ -8,7 +8,7 @@
 
 #include "catalogue/sprite_manager.h"
 #include "pet_host.h"
-#include "platform/desktop_extent.h"
+#include "environment/desktop_extent.h"
 #include "platform/seams.h"
 
 #include <algorithm>
