@@ -42,9 +42,16 @@ void run_for(int milliseconds)
     loop.exec();
 }
 
+// The one heartbeat of these tests, as a program has one.
+Heartbeat &heartbeat()
+{
+    static Heartbeat shared;
+    return shared;
+}
+
 struct Joined {
-    explicit Joined(CountingPet &pet) : pet(pet) { Heartbeat::instance().join(pet); }
-    ~Joined() { Heartbeat::instance().leave(pet); }
+    explicit Joined(CountingPet &pet) : pet(pet) { heartbeat().join(pet); }
+    ~Joined() { heartbeat().leave(pet); }
     CountingPet &pet;
 };
 
@@ -95,7 +102,7 @@ TEST(Heartbeat, AnAnimatedPetAtRestWakesTheProgramOnlyForItsFrames)
         animated.animated = true;
         int beats = 0;
         const QMetaObject::Connection counting =
-            QObject::connect(&Heartbeat::instance(), &Heartbeat::beaten, [&beats] { ++beats; });
+            QObject::connect(&heartbeat(), &Heartbeat::beaten, [&beats] { ++beats; });
         QElapsedTimer elapsed;
         elapsed.start();
         qint64 caught_up_ms = 0;
@@ -103,7 +110,7 @@ TEST(Heartbeat, AnAnimatedPetAtRestWakesTheProgramOnlyForItsFrames)
             Joined joined(animated);
             run_for(2500);
             // Up to a second of ticks may still be slept through now.
-            Heartbeat::instance().catch_up(animated);
+            heartbeat().catch_up(animated);
             caught_up_ms = elapsed.elapsed();
         }
         QObject::disconnect(counting);
@@ -123,9 +130,9 @@ TEST(Heartbeat, CatchingUpRunsTheSleptTicksBeforeAChangeFromOutside)
     Joined sleeping(sleeper);
     run_for(10 * TICK_MS + 20);
     const int before = sleeper.ticks_run;
-    Heartbeat::instance().catch_up(sleeper);
+    heartbeat().catch_up(sleeper);
     EXPECT_GE(sleeper.ticks_run - before, 9) << "the ticks it slept through, at once";
-    Heartbeat::instance().catch_up(sleeper);
+    heartbeat().catch_up(sleeper);
     EXPECT_LE(sleeper.ticks_run - before, 11) << "and never twice";
 }
 
