@@ -180,7 +180,10 @@ TEST(PetsOpenLastTime, KnownUnlockedTypesInTheirOrderAndNoEndlessList)
     };
     EXPECT_EQ(keys({"mochi", "dragon", "", "mochi"}), QStringList({"mochi", "mochi"}));
     EXPECT_EQ(keys({"crow"}), QStringList()) << "a locked pet stays closed";
-    EXPECT_EQ(keys(QStringList(1000, "mochi")).size(), MOST_RESTORED_PETS);
+    QStringList endless;
+    for (int pet = 0; pet < 1000; ++pet)
+        endless << "mochi";
+    EXPECT_EQ(keys(endless).size(), MOST_RESTORED_PETS);
     ProgressionSystem::forget_loaded_state();
 }
 
