@@ -163,10 +163,13 @@ class PetScenario(unittest.TestCase):
     # --- acting --------------------------------------------------------------
 
     def drop_pet(self, pet, top_left):
-        """Drags the pet by its middle until its window's top-left corner is
-        at top_left, and lets it go there."""
-        grip = (pet.center[0] - pet.x, pet.center[1] - pet.y)
-        self.desktop.move_pointer(*pet.center)
+        """Drags the pet by a point of its picture until its window's
+        top-left corner is at top_left, and lets it go there. The middle of
+        its square may be clear (a cat lying down), and a press there would
+        reach the window below."""
+        point = self.point_on(pet)
+        now = self.window(pet.id) or pet
+        grip = (point[0] - now.x, point[1] - now.y)
         self.desktop.press(1)
         try:
             self.desktop.move_pointer(top_left[0] + grip[0], top_left[1] + grip[1])
