@@ -159,8 +159,7 @@ int main(int argc, char **argv)
     PetOwner owner;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&owner] { save_everything(owner); });
     QObject::connect(&owner, &PetOwner::every_pet_closed, &app, &QCoreApplication::quit);
-    for (const PetTypeEntry *pet : pets)
-        owner.open_pet(*pet);
+    owner.open_at_start(pets);
     owner.create_tray();
     instance.serve([&owner](const QString &type) {
         if (type.isEmpty())

@@ -70,12 +70,35 @@ Pippaloo &PetOwner::open_pet()
 
 Pippaloo &PetOwner::open_pet(const PetTypeEntry &pet_type)
 {
-    if (pets_.empty())
-        return adopt(std::make_unique<Pippaloo>(*this, pet_type));
-    return open_beside(*pets_.front(), pet_type);
+    Pippaloo &pet = add(pet_type);
+    remember_open_pets();
+    return pet;
 }
 
 Pippaloo &PetOwner::open_beside(const Pippaloo &opener, const PetTypeEntry &pet_type)
+{
+    Pippaloo &pet = add_beside(opener, pet_type);
+    remember_open_pets();
+    return pet;
+}
+
+void PetOwner::open_at_start(const std::vector<const PetTypeEntry *> &pet_types)
+{
+    // Not stored yet: the pets' own records, read now, are repaired by their
+    // first save, which must find the file as the user left it to keep a
+    // copy of it. The list goes with the next change or on the way out.
+    for (const PetTypeEntry *pet_type : pet_types)
+        add(*pet_type);
+}
+
+Pippaloo &PetOwner::add(const PetTypeEntry &pet_type)
+{
+    if (pets_.empty())
+        return adopt(std::make_unique<Pippaloo>(*this, pet_type));
+    return add_beside(*pets_.front(), pet_type);
+}
+
+Pippaloo &PetOwner::add_beside(const Pippaloo &opener, const PetTypeEntry &pet_type)
 {
     auto pet = std::make_unique<Pippaloo>(*this, pet_type);
     std::vector<QRect> taken;
@@ -94,7 +117,6 @@ Pippaloo &PetOwner::adopt(std::unique_ptr<Pippaloo> pet)
     // A pet opened while the others hide brings them all back: the user
     // asked to see a pet.
     show_pets();
-    remember_open_pets();
     return adopted;
 }
 

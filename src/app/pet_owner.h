@@ -59,6 +59,8 @@ public:
     // Opens a pet beside `opener`, on a spot no other pet takes where the
     // screen has one.
     Pippaloo &open_beside(const Pippaloo &opener, const PetTypeEntry &pet_type);
+    // The pets a start opens, as open_pet places them.
+    void open_at_start(const std::vector<const PetTypeEntry *> &pet_types);
     // The pet is gone for good: its state is queued for saving and it is
     // destroyed once the event it is closed from has run. Closing the last
     // pet ends the program, unless a tray icon is there to bring one back.
@@ -87,6 +89,8 @@ signals:
     void every_pet_closed();
 
 private:
+    Pippaloo &add(const PetTypeEntry &pet_type);
+    Pippaloo &add_beside(const Pippaloo &opener, const PetTypeEntry &pet_type);
     Pippaloo &adopt(std::unique_ptr<Pippaloo> pet);
     void remember_open_pets() const;
     bool tray_keeps_program() const;

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
@@ -117,10 +118,16 @@ TEST_F(PetOwnerTest, TheLastCloseEndsTheProgramAndTheNextStartBringsThatPetBack)
 
 TEST_F(PetOwnerTest, TheStoredListFollowsOpeningClosingAndSwitchingInOrder)
 {
-    Pippaloo &first = owner.open_pet(type("mochi"));
-    Pippaloo &second = owner.open_pet(type("crow"));
+    // A start writes nothing yet: the pets' first saves find the file as
+    // the user left it, to keep a copy of values they must replace.
+    owner.open_at_start({&type("mochi"), &type("crow")});
+    EXPECT_EQ(saved_open_pets(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(test_support::data_folder() + "/preferences.json"));
+
     owner.open_pet(type("mochi"));
     EXPECT_EQ(saved_open_pets(), QStringList({"mochi", "crow", "mochi"}));
+    Pippaloo &first = *owner.pets()[0];
+    Pippaloo &second = *owner.pets()[1];
 
     second.change_cat("blue_jay");
     EXPECT_EQ(saved_open_pets(), QStringList({"mochi", "blue_jay", "mochi"}));
