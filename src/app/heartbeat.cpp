@@ -5,9 +5,7 @@
 #include "platform/output.h"
 #include "platform/seams.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QPointer>
 #include <algorithm>
 #include <limits>
 
@@ -68,16 +66,7 @@ private:
     std::vector<Beat> beats_;
 };
 
-Heartbeat &Heartbeat::instance()
-{
-    // Ends with the application, when everything it drives has gone too.
-    static QPointer<Heartbeat> heartbeat;
-    if (!heartbeat)
-        heartbeat = new Heartbeat(QCoreApplication::instance());
-    return *heartbeat;
-}
-
-Heartbeat::Heartbeat(QObject *application) : QObject(application)
+Heartbeat::Heartbeat(QObject *parent) : QObject(parent)
 {
     timer_.setSingleShot(true);
     // A few milliseconds either way do not matter; the system may batch wake-ups.

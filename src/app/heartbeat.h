@@ -28,10 +28,12 @@ public:
     virtual void show_changes() = 0;
 };
 
+// The owner of the pets (PetOwner) holds the program's one heartbeat.
 class Heartbeat : public QObject {
     Q_OBJECT
 public:
-    static Heartbeat &instance();
+    explicit Heartbeat(QObject *parent = nullptr);
+    ~Heartbeat() override;
 
     void join(HeartbeatClient &client);
     void leave(HeartbeatClient &client);
@@ -60,8 +62,6 @@ signals:
     void beaten();
 
 private:
-    explicit Heartbeat(QObject *application);
-    ~Heartbeat() override;
     static qint64 now_ms();
     struct Member {
         HeartbeatClient *client;

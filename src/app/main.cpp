@@ -1,6 +1,7 @@
 // Process entry: the command line, the environment the toolkit needs, then
 // the pets and the tray icon.
 #include "app/command_line.h"
+#include "app/pet_owner.h"
 #include "app/pippaloo.h"
 #include "app/single_instance.h"
 #include "catalogue/config.h"
@@ -11,7 +12,6 @@
 #include "platform/termination_signals.h"
 #include "platform/window_lister_platform.h"
 #include "ui/start_at_login.h"
-#include "ui/system_tray.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -53,13 +53,12 @@ int finish(const CommandLineRequest &request)
     return request.exit_code;
 }
 
-// On the way out: every pet's stats and the progression, in one save of each
-// file, with a last chance, of a few seconds, for changes still waiting for
-// another program's lock.
-void save_everything()
+// On the way out: every pet's stats, the pets open now and the progression,
+// in one save of each file, with a last chance, of a few seconds, for
+// changes still waiting for another program's lock.
+void save_everything(PetOwner &owner)
 {
-    for (Pippaloo *pet : ACTIVE_PETS)
-        pet->save_state();
+    owner.save_every_pet();
     using namespace std::chrono_literals;
     constexpr auto LAST_CHANCE = 3s;
     constexpr auto EACH_TRY = 250ms;
@@ -109,13 +108,15 @@ void follow_screen_changes(QApplication &app)
     QObject::connect(&app, &QGuiApplication::screenRemoved, &app, bring_back);
 }
 
-// The catalogue entries of the pets to open: those asked for, else the one
-// remembered from the last run.
+// The catalogue entries of the pets to open: those asked for, else those open
+// when the program last ended, else the one chosen last.
 std::vector<const PetTypeEntry *> pets_to_open(const CommandLineRequest &request)
 {
     std::vector<const PetTypeEntry *> pets;
     for (const QString &type : request.pet_types)
         pets.push_back(find_cat_type(type));
+    if (pets.empty())
+        pets = pets_open_last_time(preferences::get_open_pets(), ProgressionSystem());
     if (pets.empty())
         pets.push_back(&config::last_chosen_entry());
     return pets;
@@ -156,22 +157,17 @@ int main(int argc, char **argv)
     follow_screen_changes(app);
     start_at_login::refresh();
     platform::report_window_source(config::DEBUG_MODE);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, save_everything);
 
-    auto first_pet = std::make_unique<Pippaloo>(*pets.front());
-    first_pet->show();
-    Pippaloo *first = first_pet.get();
-    for (auto pet = pets.begin() + 1; pet != pets.end(); ++pet)
-        first->spawn_companion_pet(**pet);
-    auto tray = std::make_unique<SystemTrayManager>(
-        *first, [first] { first->spawn_companion_pet(); }, apply_saved_settings_to_every_pet);
-    tray->create_tray_icon();
-    first_pet->set_tray_manager(std::move(tray));
-    instance.serve([first](const QString &type) {
+    PetOwner owner;
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&owner] { save_everything(owner); });
+    QObject::connect(&owner, &PetOwner::every_pet_closed, &app, &QCoreApplication::quit);
+    owner.open_at_start(pets);
+    owner.create_tray();
+    instance.serve([&owner](const QString &type) {
         if (type.isEmpty())
-            first->spawn_companion_pet();
+            owner.open_pet();
         else
-            first->spawn_companion_pet(*find_cat_type(type));
+            owner.open_pet(*find_cat_type(type));
     });
 
     return app.exec();

@@ -2,15 +2,17 @@
 // putting a toy or bed beside the pet.
 #include "pippaloo.h"
 
+#include "pet_owner.h"
+
 #include "behavior/behavior_manager.h"
 #include "catalogue/config.h"
 #include "catalogue/sprite_manager.h"
+#include "environment/desktop_extent.h"
 #include "objects/desktop_item.h"
 #include "objects/item_placement.h"
 #include "persistence/pet_records.h"
 #include "persistence/pet_stats.h"
 #include "persistence/progression.h"
-#include "environment/desktop_extent.h"
 #include "platform/output.h"
 #include "ui/debug_overlay.h"
 
@@ -25,7 +27,6 @@ namespace {
 using platform::print_line;
 
 const QString ITEMS_FOLDER = QStringLiteral("sprites/Cat/CatMegaBundle/Mochi/CatItems");
-constexpr int COMPANION_GAP = 10;
 
 struct ItemShape {
     int frame_size;
@@ -63,19 +64,15 @@ void Pippaloo::change_cat(const QString &cat_type)
     // The old animal's life is saved under its own name, and the new animal
     // goes on with its own record, made fresh the first time.
     stats_->save();
-    stats_ = std::make_unique<PetStats>(free_record_key(cat_type));
-    stats_->save();
-    pet_type_ = entry;
-    progression_ = std::make_unique<ProgressionSystem>(cat_type);
     // The top-left stays put; gravity brings a lifted pet back down.
-    apply_window_size(window_size_for(*entry));
-    sprite_manager_ = std::make_unique<SpriteManager>(*entry, window_size_);
-    behavior_manager_ = std::make_unique<BehaviorManager>(*this);
+    take_type(*entry);
+    stats_->save();
     if (debug_overlay_) // the overlay shows the engine the pet has now
         debug_overlay_->set_behavior_manager(*behavior_manager_);
     sprite_manager_->set_animation(config::IDLE_ANIMATION_NAME);
     painted_frame_ = -1;
     update();
+    owner_.pet_changed_type();
 }
 
 QString Pippaloo::free_record_key(const QString &type_key) const
@@ -95,25 +92,7 @@ Pippaloo *Pippaloo::spawn_companion_pet()
 
 Pippaloo *Pippaloo::spawn_companion_pet(const PetTypeEntry &pet_type)
 {
-    auto companion = std::make_unique<Pippaloo>(pet_type);
-    const QRect opener = geometry();
-    companion->move(companion_position(opener, companion->width(), platform::screen_nearest(opener.center())));
-    companion->show();
-    companion_pets_.push_back(std::move(companion));
-    return companion_pets_.back().get();
-}
-
-QPoint Pippaloo::companion_position(const QRect &opener, int size, const QRect &screen)
-{
-    const int right_side = opener.right() + 1 + COMPANION_GAP;
-    const int left_side = opener.left() - COMPANION_GAP - size;
-    const int room_right = screen.right() + 1 - (right_side + size);
-    const int room_left = left_side - screen.left();
-    int x = room_right >= 0 || room_right >= room_left ? right_side : left_side;
-    x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size));
-    const int y =
-        std::clamp(opener.bottom() + 1 - size, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size));
-    return {x, y};
+    return &owner_.open_beside(*this, pet_type);
 }
 
 int Pippaloo::item_floor() const

@@ -1,6 +1,9 @@
 // Construction, timers, painting, mouse input and closing of the pet window.
 #include "pippaloo.h"
 
+#include "pet_menu.h"
+#include "pet_owner.h"
+
 #include "behavior/behavior_manager.h"
 #include "catalogue/config.h"
 #include "catalogue/picture_shape.h"
@@ -16,17 +19,15 @@
 #include "platform/window_system.h"
 #include "ui/debug_overlay.h"
 #include "ui/pet_info_window.h"
-#include "ui/system_tray.h"
+#include "ui/settings_dialog.h"
 
-#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-
-std::vector<Pippaloo *> ACTIVE_PETS;
 
 namespace {
 
@@ -38,32 +39,37 @@ constexpr int PAT_MAX_DISTANCE = 10;
 
 } // namespace
 
-Pippaloo::Pippaloo(const PetTypeEntry &pet_type) : pet_type_(&pet_type)
+Pippaloo::Pippaloo(PetOwner &owner, const PetTypeEntry &pet_type)
+    : owner_(owner), menu_(std::make_unique<PetMenu>(*this))
 {
-    stats_ = std::make_unique<PetStats>(free_record_key(pet_type.key));
-    progression_ = std::make_unique<ProgressionSystem>(pet_type.key);
+    take_type(pet_type);
     if (progression_->check_daily_bonus())
         show_notification("Daily Bonus!", "+100 XP, +50 Coins!");
 
     read_display_switches(preferences::load_preferences());
 
-    window_size_ = window_size_for(pet_type);
-    sprite_manager_ = std::make_unique<SpriteManager>(pet_type, window_size_);
-    behavior_manager_ = std::make_unique<BehaviorManager>(*this);
     if (config::DEBUG_MODE)
         debug_overlay_ = new DebugOverlay(*behavior_manager_);
 
     init_ui();
     setup_timers();
-    ACTIVE_PETS.push_back(this);
 }
 
 Pippaloo::~Pippaloo()
 {
-    Heartbeat::instance().leave(*this);
-    ACTIVE_PETS.erase(std::remove(ACTIVE_PETS.begin(), ACTIVE_PETS.end(), this), ACTIVE_PETS.end());
+    owner_.heartbeat().leave(*this);
     if (debug_overlay_)
         delete debug_overlay_;
+}
+
+void Pippaloo::take_type(const PetTypeEntry &pet_type)
+{
+    pet_type_ = &pet_type;
+    stats_ = std::make_unique<PetStats>(free_record_key(pet_type.key));
+    progression_ = std::make_unique<ProgressionSystem>(pet_type.key);
+    apply_window_size(window_size_for(pet_type));
+    sprite_manager_ = std::make_unique<SpriteManager>(pet_type, window_size_);
+    behavior_manager_ = std::make_unique<BehaviorManager>(*this);
 }
 
 void Pippaloo::show_notification(const QString &title, const QString &message)
@@ -97,11 +103,6 @@ void apply_saved_settings_to_every_pet()
         pet->apply_settings();
 }
 
-void Pippaloo::set_tray_manager(std::unique_ptr<SystemTrayManager> tray)
-{
-    tray_manager_ = std::move(tray);
-}
-
 void Pippaloo::init_ui()
 {
     platform_ = platform::folders().os_name();
@@ -117,7 +118,6 @@ void Pippaloo::init_ui()
         setAttribute(Qt::WA_MacAlwaysShowToolWindow);
     }
     setWindowTitle("Pippaloo");
-    apply_window_size(window_size_);
     move(start_position(window_size_));
     platform::WindowSystem &window_system = platform::window_system();
     window_system.keep_floating(*this, platform::FloatingLayer::Pet);
@@ -158,7 +158,7 @@ void Pippaloo::setup_timers()
 {
     connect(&progression_timer_, &QTimer::timeout, this, &Pippaloo::passive_progression_gain);
     progression_timer_.start(PROGRESSION_TICK_MS);
-    Heartbeat::instance().join(*this);
+    owner_.heartbeat().join(*this);
 }
 
 void Pippaloo::run_behaviour_ticks(int ticks)
@@ -298,7 +298,7 @@ bool Pippaloo::event(QEvent *event)
         return QWidget::event(event);
     // The ticks a resting pet slept through happened before what the user
     // does now; afterwards the pet may move and want every tick.
-    Heartbeat &heartbeat = Heartbeat::instance();
+    Heartbeat &heartbeat = owner_.heartbeat();
     heartbeat.catch_up(*this);
     const bool handled = QWidget::event(event);
     heartbeat.replan(*this);
@@ -320,7 +320,12 @@ bool Pippaloo::is_input(QEvent::Type type)
 
 void Pippaloo::close_application()
 {
-    close();
+    owner_.close_pet(*this);
+}
+
+void Pippaloo::show_context_menu(const QPoint &global_position)
+{
+    menu_->show(global_position);
 }
 
 void Pippaloo::save_state()
@@ -340,36 +345,51 @@ void Pippaloo::keep_belongings_on_screen()
 
 void Pippaloo::closeEvent(QCloseEvent *event)
 {
-    try {
-        // Queued: when the program ends, every pet closes at once, and their
-        // stats go to disk together on the way out (save_everything).
-        stats_->save_soon();
-        ACTIVE_PETS.erase(std::remove(ACTIVE_PETS.begin(), ACTIVE_PETS.end(), this), ACTIVE_PETS.end());
-        if (ACTIVE_PETS.empty()) {
-            if (config::DEBUG_MODE)
-                print_line("Last pet closed - exiting application");
-            QApplication::quit();
-            event->accept();
-            return;
-        }
-        progression_->save_progression_soon();
-        tear_down();
-    } catch (const std::exception &error) {
-        if (config::DEBUG_MODE)
-            print_line(QString("Error during close: ") + error.what());
-    }
-    event->accept();
+    // A pet is closed only by its owner, when the user asks or the program
+    // ends (which under Qt 6 closes every window). A close the window system
+    // sends by itself (another program's close request, a window manager
+    // tidying up) is refused: it would end a pet, or with the last one the
+    // program, that nobody meant to close.
+    if (event->spontaneous())
+        event->ignore();
+    else
+        event->accept();
 }
 
-void Pippaloo::tear_down()
+void Pippaloo::retire()
 {
-    Heartbeat::instance().leave(*this);
+    save_state();
+    owner_.heartbeat().leave(*this);
     progression_timer_.stop();
+    hide();
     if (debug_overlay_)
         debug_overlay_->close();
+    if (info_window_)
+        info_window_->close();
     for (const auto &item : items_)
         item->close();
     for (const auto &particle : particles_)
         if (particle)
             particle->close();
+}
+
+void Pippaloo::show_settings()
+{
+    SettingsDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        apply_saved_settings_to_every_pet();
+}
+
+void Pippaloo::show_pet_info()
+{
+    config::debug_line("show_pet_info called");
+    try {
+        info_window_.reset(); // the new card takes the old one's place beside the pet
+        info_window_ = std::make_unique<PetInfoWindow>(*this);
+        info_window_->show();
+        config::debug_line("Pet info window created and shown");
+    } catch (const std::exception &error) {
+        print_line(QString("Error showing pet info: ") + error.what());
+        std::fprintf(stderr, "%s\n", error.what());
+    }
 }

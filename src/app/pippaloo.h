@@ -1,6 +1,7 @@
 // The pet window: one animal on the desktop in a small frameless, translucent,
 // always-on-top window. It owns everything that belongs to that animal and
-// turns mouse input into dragging, petting and the context menu.
+// turns mouse input into dragging, petting and the context menu; its owner
+// (PetOwner) opens and closes it.
 #pragma once
 
 #include "app/heartbeat.h"
@@ -21,20 +22,20 @@
 class BehaviorManager;
 class DebugOverlay;
 class DesktopItem;
-class CustomMenu;
 class ParticleEffect;
 class PetInfoWindow;
+class PetMenu;
+class PetOwner;
 class PetStats;
 class ProgressionSystem;
 class SpriteManager;
-class SystemTrayManager;
 
 class Pippaloo : public QWidget, public PetHost, public HeartbeatClient {
     Q_OBJECT
 
 public:
-    // Builds a pet window of the given type; its creator shows it.
-    explicit Pippaloo(const PetTypeEntry &pet_type);
+    // Builds a pet window of the given type for its owner, which shows it.
+    Pippaloo(PetOwner &owner, const PetTypeEntry &pet_type);
     ~Pippaloo() override;
 
     // PetHost
@@ -60,9 +61,7 @@ public:
     BehaviorManager &behavior_manager() { return *behavior_manager_; }
     int window_size() const { return window_size_; }
     bool is_dragging() const { return dragging_; }
-    const std::vector<std::unique_ptr<Pippaloo>> &companion_pets() const { return companion_pets_; }
     PetInfoWindow *info_window() const { return info_window_.get(); }
-    void set_tray_manager(std::unique_ptr<SystemTrayManager> tray);
 
     // Care (pet_care.cpp)
     void passive_progression_gain();
@@ -70,14 +69,15 @@ public:
     void feed_pet();
     void spawn_particle(const QString &particle_type = QStringLiteral("heart"));
 
-    // Context menu and unlock flow (pet_menu.cpp)
+    // The context menu (PetMenu), the settings dialog and the info card.
     void show_context_menu(const QPoint &global_position);
     void show_settings();
     void show_pet_info();
 
     // Switching, companions and items (pet_switching.cpp)
     void change_cat(const QString &cat_type);
-    // A companion of the type chosen last, or of the given type.
+    // A companion of the type chosen last, or of the given type, opened by
+    // the owner beside this pet.
     Pippaloo *spawn_companion_pet();
     Pippaloo *spawn_companion_pet(const PetTypeEntry &pet_type);
     void spawn_item(const QString &file_name, const QString &kind, const QString &subfolder);
@@ -85,7 +85,11 @@ public:
     // own, never one another open pet of that type keeps (pet_records).
     QString free_record_key(const QString &type_key) const;
 
+    // Asks the owner to close this pet for good.
     void close_application();
+    // Leaves the desktop for good, as the owner closes it: its state is
+    // queued for saving, it stops, and it hides with its items and hearts.
+    void retire();
     // Queues this pet's stats and the progression as they are now, to be
     // saved with every other pet's (see ChangeQueue::submit_soon).
     void save_state();
@@ -104,10 +108,6 @@ public:
     static QPoint start_position(int window_size);
     // Side of the square window of a pet type: small for birds.
     static int window_size_for(const PetTypeEntry &pet_type);
-    // Where a companion of the given side opens beside its opener: on the
-    // side with room, level with the opener's feet, on the opener's screen,
-    // never over the opener where the screen is wide enough for both.
-    static QPoint companion_position(const QRect &opener, int size, const QRect &screen);
 
 protected:
     bool event(QEvent *event) override;
@@ -119,6 +119,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // What the constructor and a switch share: the window becomes an animal
+    // of that type, with its record, progression, pictures and engine.
+    void take_type(const PetTypeEntry &pet_type);
     void init_ui();
     void setup_timers();
     void draw_stats_overlay(QPainter &painter);
@@ -136,32 +139,8 @@ private:
     void reward(int xp, int coins);
     void play_then_idle(const QString &animation, int milliseconds);
     void read_display_switches(const JsonRecord &preferences);
-    void tear_down();
 
-    // Menu builders (pet_menu.cpp)
-    CustomMenu *new_menu();
-    // `back` runs when the user leaves the menu with Left, for its parent.
-    void run_menu(CustomMenu *menu, const QPoint &position, const std::function<void()> &back = {});
-    void run_submenu(const std::function<void(CustomMenu *)> &fill, const std::function<void()> &back);
-    std::function<void()> after_menu(std::function<void()> action);
-    void show_pet_rows(const std::vector<std::pair<QString, QString>> &pets, const std::function<void()> &back);
-    void show_items_menu();
-    void show_toys_menu();
-    void show_beds_menu();
-    void show_pet_menu();
-    void show_cats_menu();
-    void show_basic_cats();
-    void show_special_cats();
-    void show_horses_menu();
-    void show_cows_menu();
-    void show_birds_menu();
-    void add_item_to_menu(CustomMenu *menu, const QString &display_name, const QString &item_id,
-                          const QString &kind, const QString &subfolder);
-    void try_unlock_and_spawn(const QString &item_id, const QString &display_name, const QString &kind,
-                              const QString &subfolder);
-    void add_pet_to_menu(CustomMenu *menu, const QString &pet_id, const QString &pet_name);
-    void try_unlock_pet(const QString &pet_id, const QString &pet_name);
-
+    PetOwner &owner_;
     bool dragging_ = false;
     bool double_click_reaction_ = false;
     QPoint drag_position_;
@@ -184,11 +163,7 @@ private:
     // A child of the window, as a member: it stops with it.
     QTimer progression_timer_{this};
     std::unique_ptr<PetInfoWindow> info_window_;
-    std::vector<std::unique_ptr<Pippaloo>> companion_pets_;
-    std::unique_ptr<SystemTrayManager> tray_manager_;
-    std::function<void()> pending_menu_choice_;
-    QPoint main_menu_position_;
-    QPoint next_menu_position_;
+    std::unique_ptr<PetMenu> menu_;
     // What the last paint showed; a tick repaints only when this changes.
     QString painted_animation_;
     int painted_frame_ = -1;
@@ -196,9 +171,6 @@ private:
     std::array<int, 3> painted_bars_{-1, -1, -1};
     QRegion overlay_shape_; // the stats overlay's part of the window's shape
 };
-
-// The open pet windows; the close that empties it ends the program.
-extern std::vector<Pippaloo *> ACTIVE_PETS;
 
 // After the settings were saved (from any pet's menu or the tray): puts them
 // in force for the whole program and every open pet at once.

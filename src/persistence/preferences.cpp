@@ -78,6 +78,34 @@ void set_last_pet(const QString &pet_type)
         "last_pet");
 }
 
+QStringList get_open_pets()
+{
+    const JsonRecord record = load_preferences();
+    const auto found = record.find("open_pets");
+    QStringList types;
+    if (found == record.end() || !found->is_array())
+        return types;
+    for (const JsonRecord &entry : *found)
+        if (entry.is_string())
+            types << QString::fromStdString(entry.get<std::string>());
+    return types;
+}
+
+void set_open_pets_soon(const QStringList &pet_types)
+{
+    JsonRecord list = JsonRecord::array();
+    for (const QString &type : pet_types)
+        list.push_back(type.toStdString());
+    update_soon(
+        [list](JsonRecord &record) {
+            const auto found = record.find("open_pets");
+            const bool was_damaged = found != record.end() && !found->is_array();
+            record["open_pets"] = list;
+            return was_damaged ? Repair::ReplacedDamagedValues : Repair::None;
+        },
+        "open_pets");
+}
+
 bool save_waiting_changes(std::chrono::milliseconds wait)
 {
     return waiting_changes().save_waiting(wait);

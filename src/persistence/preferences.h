@@ -1,4 +1,5 @@
-// The user's "preferences.json": last pet, per-type stats and settings.
+// The user's "preferences.json": last pet, the pets open when the program
+// ended, per-type stats and settings.
 // No copy is kept in memory: every reader loads the file afresh, and every
 // change is made to the record on disk at that moment, under the file's
 // lock, so changes from other windows and other programs are never undone.
@@ -6,6 +7,7 @@
 
 #include "shared_record_file.h"
 
+#include <QStringList>
 #include <chrono>
 #include <optional>
 
@@ -32,6 +34,14 @@ void update_soon(const RecordEdit &change, const QString &slot = {});
 
 std::optional<QString> get_last_pet();
 void set_last_pet(const QString &pet_type);
+
+// The types of the pets open when the program last ended, in the order they
+// were opened; an entry that is not text is left out. The list is kept
+// under its own key, after the older ones, so a version that knows only
+// `last_pet` still starts.
+QStringList get_open_pets();
+// Queued with every other change of the moment (see update_soon).
+void set_open_pets_soon(const QStringList &pet_types);
 
 // On the way out: saves the changes still waiting for the lock, waiting at
 // most `wait` for it; true when none is left.

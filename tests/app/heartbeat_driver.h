@@ -16,9 +16,8 @@ inline void set_steady_ms(fakes::FakeClock &clock, qint64 ms)
 
 // Serves every beat planned within the next `milliseconds`, then leaves the
 // clock at the end of that time.
-inline void run_for(fakes::FakeClock &clock, qint64 milliseconds)
+inline void run_for(Heartbeat &heartbeat, fakes::FakeClock &clock, qint64 milliseconds)
 {
-    Heartbeat &heartbeat = Heartbeat::instance();
     const qint64 end = clock.steady_ms() + milliseconds;
     while (const std::optional<qint64> next = heartbeat.next_beat_ms()) {
         if (*next > end)

@@ -35,8 +35,9 @@ public:
 };
 
 struct Joined {
-    explicit Joined(CountingPet &pet) : pet(pet) { Heartbeat::instance().join(pet); }
-    ~Joined() { Heartbeat::instance().leave(pet); }
+    Joined(Heartbeat &heartbeat, CountingPet &pet) : heartbeat(heartbeat), pet(pet) { heartbeat.join(pet); }
+    ~Joined() { heartbeat.leave(pet); }
+    Heartbeat &heartbeat;
     CountingPet &pet;
 };
 
@@ -49,10 +50,11 @@ int grid_points(qint64 from, qint64 to, int period)
 
 class HeartbeatTest : public ::testing::Test {
 protected:
-    void run_for(qint64 milliseconds) { heartbeat_driver::run_for(clock, milliseconds); }
+    void run_for(qint64 milliseconds) { heartbeat_driver::run_for(heartbeat, clock, milliseconds); }
     qint64 now() const { return clock.steady_ms(); }
 
     fakes::FakeClock clock;
+    Heartbeat heartbeat;
 };
 
 TEST_F(HeartbeatTest, EveryPetKeepsItsTicksWhetherItMovesOrSleepsThroughThem)
@@ -62,9 +64,9 @@ TEST_F(HeartbeatTest, EveryPetKeepsItsTicksWhetherItMovesOrSleepsThroughThem)
     CountingPet sleeper;
     sleeper.resting_ticks = 10;
     const qint64 start = now();
-    Joined walking(walker), sleeping(sleeper);
+    Joined walking(heartbeat, walker), sleeping(heartbeat, sleeper);
     run_for(1600);
-    Heartbeat::instance().catch_up(sleeper);
+    heartbeat.catch_up(sleeper);
 
     const int due = grid_points(start, now(), TICK_MS);
     EXPECT_EQ(walker.ticks_run, due) << "a tick is never lost";
@@ -81,7 +83,7 @@ TEST_F(HeartbeatTest, AStillPictureWakesNobodyAndAnAnimatedOneStepsItsFrames)
     animated.resting_ticks = 1000;
     animated.animated = true;
     const qint64 start = now();
-    Joined a(still), b(animated);
+    Joined a(heartbeat, still), b(heartbeat, animated);
     run_for(2500);
 
     EXPECT_LE(still.batches, 3) << "its first tick, then once a second to look around";
@@ -98,13 +100,13 @@ TEST_F(HeartbeatTest, AnAnimatedPetAtRestWakesTheProgramOnlyForItsFrames)
         animated.animated = true;
         int beats = 0;
         const QMetaObject::Connection counting =
-            QObject::connect(&Heartbeat::instance(), &Heartbeat::beaten, [&beats] { ++beats; });
+            QObject::connect(&heartbeat, &Heartbeat::beaten, [&beats] { ++beats; });
         const qint64 start = now();
         {
-            Joined joined(animated);
+            Joined joined(heartbeat, animated);
             run_for(2500);
             // Up to a second of ticks may still be slept through now.
-            Heartbeat::instance().catch_up(animated);
+            heartbeat.catch_up(animated);
         }
         QObject::disconnect(counting);
         EXPECT_EQ(animated.frames, grid_points(start, now(), config::ANIMATION_SPEED)) << resting_ticks;
@@ -120,12 +122,12 @@ TEST_F(HeartbeatTest, CatchingUpRunsTheSleptTicksBeforeAChangeFromOutside)
     CountingPet sleeper;
     sleeper.resting_ticks = 1000;
     const qint64 start = now();
-    Joined sleeping(sleeper);
+    Joined sleeping(heartbeat, sleeper);
     run_for(10 * TICK_MS + 20);
-    Heartbeat::instance().catch_up(sleeper);
+    heartbeat.catch_up(sleeper);
     EXPECT_EQ(sleeper.ticks_run, grid_points(start, now(), TICK_MS)) << "the ticks it slept through, at once";
     const int caught_up = sleeper.ticks_run;
-    Heartbeat::instance().catch_up(sleeper);
+    heartbeat.catch_up(sleeper);
     EXPECT_EQ(sleeper.ticks_run, caught_up) << "and never twice";
 }
 
@@ -133,8 +135,7 @@ TEST_F(HeartbeatTest, ABeatThatComesEarlyServesWhatItWasPlannedFor)
 {
     CountingPet walker;
     walker.moving = true;
-    Joined walking(walker);
-    Heartbeat &heartbeat = Heartbeat::instance();
+    Joined walking(heartbeat, walker);
     const qint64 planned = *heartbeat.next_beat_ms();
     // A coarse timer may wake the program a few milliseconds before its time.
     heartbeat_driver::set_steady_ms(clock, planned - 3);
@@ -149,8 +150,7 @@ TEST_F(HeartbeatTest, AfterALongPauseAPetRunsAtMostABoundedBatchOfTicks)
     // on from where they were instead of living the whole pause at once.
     CountingPet walker;
     walker.moving = true;
-    Joined walking(walker);
-    Heartbeat &heartbeat = Heartbeat::instance();
+    Joined walking(heartbeat, walker);
     heartbeat_driver::set_steady_ms(clock, *heartbeat.next_beat_ms() + 60'000);
     heartbeat.beat();
     EXPECT_EQ(walker.largest_batch, Heartbeat::MOST_TICKS_AT_ONCE);
@@ -163,11 +163,11 @@ TEST_F(HeartbeatTest, NothingIsPlannedOnceTheLastPetLeaves)
     CountingPet walker;
     walker.moving = true;
     {
-        Joined walking(walker);
-        EXPECT_TRUE(Heartbeat::instance().next_beat_ms());
+        Joined walking(heartbeat, walker);
+        EXPECT_TRUE(heartbeat.next_beat_ms());
     }
     run_for(TICK_MS);
-    EXPECT_FALSE(Heartbeat::instance().next_beat_ms());
+    EXPECT_FALSE(heartbeat.next_beat_ms());
 }
 
 } // namespace

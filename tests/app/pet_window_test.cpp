@@ -1,10 +1,11 @@
 // The pet window as a user meets it: where it starts, what a click, a drag
 // and a menu choice do, switching, companions and items.
+#include "app/pet_owner.h"
 #include "app/pippaloo.h"
-#include "heartbeat_driver.h"
 #include "behavior/behavior_manager.h"
 #include "catalogue/config.h"
 #include "catalogue/sprite_manager.h"
+#include "heartbeat_driver.h"
 #include "objects/desktop_item.h"
 #include "objects/particle_effect.h"
 #include "persistence/pet_stats.h"
@@ -29,7 +30,6 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
@@ -41,11 +41,7 @@ protected:
         ProgressionSystem::forget_loaded_state();
         config::initialize();
     }
-    void TearDown() override
-    {
-        ACTIVE_PETS.clear();
-        ProgressionSystem::forget_loaded_state();
-    }
+    void TearDown() override { ProgressionSystem::forget_loaded_state(); }
 
     static const PetTypeEntry &mochi() { return *find_cat_type("mochi"); }
     static const PetTypeEntry &type(const char *key) { return *find_cat_type(key); }
@@ -69,25 +65,30 @@ protected:
         QApplication::sendEvent(&pet, &up);
     }
 
-    // Lets `ticks` behaviour ticks of time pass; the program's heartbeat
+    // Lets `ticks` behaviour ticks of time pass; the owner's heartbeat
     // serves the pet meanwhile, as its timer would.
-    void run_behaviour_ticks(int ticks) { heartbeat_driver::run_for(clock, ticks * BehaviorManager::TICK_MS); }
+    void run_behaviour_ticks(Pippaloo &, int ticks)
+    {
+        heartbeat_driver::run_for(owner.heartbeat(), clock, ticks * BehaviorManager::TICK_MS);
+    }
 
     fakes::FakeClock clock;
     fakes::FakeDesktop desktop;
     fakes::ScriptedRandom random;
+    PetOwner owner;
 };
 
 TEST_F(PetWindowTest, StartsAtTheLowerRightOfThePrimaryScreen)
 {
-    Pippaloo cat(mochi());
+    Pippaloo &cat = owner.open_pet(mochi());
     EXPECT_EQ(cat.pos(), QPoint(1774, 884));
     EXPECT_EQ(cat.size(), QSize(96, 96));
     EXPECT_TRUE(cat.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(cat.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(cat.testAttribute(Qt::WA_TranslucentBackground));
 
-    Pippaloo bird(type("crow"));
+    PetOwner alone;
+    Pippaloo &bird = alone.open_pet(type("crow"));
     EXPECT_EQ(bird.pos(), QPoint(1806, 916));
     EXPECT_EQ(bird.size(), QSize(64, 64));
 }
@@ -106,7 +107,7 @@ TEST_F(PetWindowTest, OnlyAQuickStillReleaseIsAPat)
 
 TEST_F(PetWindowTest, APatRewardsOnceEveryTwoSeconds)
 {
-    Pippaloo pet(mochi());
+    Pippaloo &pet = owner.open_pet(mochi());
     const QPoint centre = pet.pos() + QPoint(48, 48);
     const long long xp = pet.progression().xp();
     const long long coins = pet.progression().coins();
@@ -128,7 +129,7 @@ TEST_F(PetWindowTest, APatRewardsOnceEveryTwoSeconds)
 
 TEST_F(PetWindowTest, ADragIsNoPatAndMovesTheWindow)
 {
-    Pippaloo pet(mochi());
+    Pippaloo &pet = owner.open_pet(mochi());
     const QPoint grab = pet.pos() + QPoint(10, 10);
     QMouseEvent press(QEvent::MouseButtonPress, QPoint(10, 10), grab, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -138,7 +139,7 @@ TEST_F(PetWindowTest, ADragIsNoPatAndMovesTheWindow)
                      Qt::NoModifier);
     QApplication::sendEvent(&pet, &move);
     EXPECT_EQ(pet.pos(), QPoint(490, 290));
-    run_behaviour_ticks(3);
+    run_behaviour_ticks(pet, 3);
     EXPECT_EQ(pet.pos(), QPoint(490, 290)) << "a held pet does not fall";
 
     clock.now += 0.1;
@@ -148,7 +149,7 @@ TEST_F(PetWindowTest, ADragIsNoPatAndMovesTheWindow)
     EXPECT_FALSE(pet.is_dragging());
     EXPECT_EQ(pet.stats().pet_count, 0);
     EXPECT_EQ(pet.sprite_manager().current_animation, "idle");
-    run_behaviour_ticks(3);
+    run_behaviour_ticks(pet, 3);
     EXPECT_GT(pet.y(), 290) << "let go, it falls on the same ticks";
 }
 
@@ -156,7 +157,7 @@ TEST_F(PetWindowTest, FeedingAndLevelUpPrintTheirNotices)
 {
     give(0, 0);   // today's bonus: 100 XP, level 2
     give(149, 0); // one short of level 3
-    Pippaloo pet(mochi());
+    Pippaloo &pet = owner.open_pet(mochi());
     testing::internal::CaptureStdout();
     const QPoint centre = pet.pos() + QPoint(48, 48);
     click(pet, centre, 0.1, centre, clock);
@@ -170,7 +171,7 @@ TEST_F(PetWindowTest, FeedingAndLevelUpPrintTheirNotices)
 
 TEST_F(PetWindowTest, SwitchingToABirdKeepsTheTopLeftAndShrinksTheWindow)
 {
-    Pippaloo pet(mochi());
+    Pippaloo &pet = owner.open_pet(mochi());
     pet.move(1000, 800);
     pet.change_cat("blue_jay");
     EXPECT_EQ(pet.pos(), QPoint(1000, 800));
@@ -184,7 +185,7 @@ TEST_F(PetWindowTest, SwitchingToABirdKeepsTheTopLeftAndShrinksTheWindow)
 
 TEST_F(PetWindowTest, SwitchingToAnUnknownTypeChangesNothing)
 {
-    Pippaloo pet(mochi());
+    Pippaloo &pet = owner.open_pet(mochi());
     BehaviorManager *engine = &pet.behavior_manager();
     testing::internal::CaptureStdout();
     pet.change_cat("dragon");
@@ -196,26 +197,26 @@ TEST_F(PetWindowTest, SwitchingToAnUnknownTypeChangesNothing)
 
 TEST_F(PetWindowTest, ACompanionIsOfTheTypeLastChosenBesideItsOpener)
 {
-    Pippaloo first(mochi());
-    Pippaloo other(mochi());
+    Pippaloo &first = owner.open_pet(mochi());
+    Pippaloo &other = owner.open_pet(mochi());
     other.change_cat("siamese"); // chosen in another window
     first.move(1000, 800);
     Pippaloo *companion = first.spawn_companion_pet();
     EXPECT_EQ(companion->pos(), QPoint(1106, 800));
     EXPECT_EQ(companion->stats().pet_id, "siamese#2") << "the second siamese open keeps a record of its own";
     EXPECT_EQ(ACTIVE_PETS.size(), 3u);
-    companion->close();
-    EXPECT_EQ(ACTIVE_PETS.size(), 2u);
+    companion->close_application();
+    EXPECT_EQ(ACTIVE_PETS, (std::vector<Pippaloo *>{&first, &other}));
 }
 
 TEST_F(PetWindowTest, EveryOpenPetOfATypeKeepsItsOwnRecordThroughOpeningsAndSwitches)
 {
-    auto first = std::make_unique<Pippaloo>(mochi());
-    Pippaloo second(mochi());
-    EXPECT_EQ(first->stats().pet_id, "mochi");
+    Pippaloo &first = owner.open_pet(mochi());
+    Pippaloo &second = owner.open_pet(mochi());
+    EXPECT_EQ(first.stats().pet_id, "mochi");
     EXPECT_EQ(second.stats().pet_id, "mochi#2");
-    first.reset();
-    Pippaloo third(mochi());
+    first.close_application();
+    Pippaloo &third = owner.open_pet(mochi());
     EXPECT_EQ(third.stats().pet_id, "mochi") << "the first record is free again";
     second.change_cat("mochi"); // becoming what it is keeps its own record
     EXPECT_EQ(second.stats().pet_id, "mochi#2");
@@ -239,8 +240,8 @@ TEST_F(PetWindowTest, ASwitchChangesOnlyItsOwnPet)
           Row{"brown_cow", "black_cat", "crow", "pickup"}}) {
         SCOPED_TRACE(row.second + std::string(" -> ") + row.third);
         test_support::reset_data_folder();
-        Pippaloo first(type(row.first));
-        Pippaloo second(type(row.second));
+        Pippaloo &first = owner.open_pet(type(row.first));
+        Pippaloo &second = owner.open_pet(type(row.second));
         BehaviorManager *first_engine = &first.behavior_manager();
         first.stats().happiness = 11;
         second.stats().happiness = 22;
@@ -270,13 +271,18 @@ TEST_F(PetWindowTest, ASwitchChangesOnlyItsOwnPet)
         second.change_cat(row.second);
         EXPECT_EQ(second.stats().happiness, 22.0) << "switching back restores the first life";
         EXPECT_EQ(first.stats().pet_id, row.first);
+        // The next row's pets are the only ones open, each on its type's
+        // first record, and nothing this row queued lands in the next one's files.
+        first.close_application();
+        second.close_application();
+        preferences::forget_waiting_changes();
     }
 }
 
 TEST_F(PetWindowTest, SavedSettingsTakeEffectInEveryOpenPetAtOnce)
 {
-    Pippaloo first(mochi());
-    Pippaloo second(type("black_cat"));
+    Pippaloo &first = owner.open_pet(mochi());
+    Pippaloo &second = owner.open_pet(type("black_cat"));
     QTimer::singleShot(0, [&first] {
         auto *dialog = first.findChild<SettingsDialog *>();
         ASSERT_NE(dialog, nullptr);
@@ -299,34 +305,9 @@ TEST_F(PetWindowTest, SavedSettingsTakeEffectInEveryOpenPetAtOnce)
     config::initialize();
 }
 
-TEST(CompanionPosition, BesideTheOpenerOnTheSideWithRoom)
-{
-    struct Case {
-        const char *name;
-        QRect opener;
-        int size;
-        QRect screen;
-        QPoint expected;
-    };
-    const QRect screen(0, 0, 1920, 1080);
-    const QRect right_screen(1920, 200, 1280, 1024);
-    for (const Case &c : {
-             Case{"middle: to the right, feet level", {1000, 934, 96, 96}, 96, screen, {1106, 934}},
-             Case{"a bird beside a cat", {1000, 934, 96, 96}, 64, screen, {1106, 966}},
-             Case{"right edge: to the left", {1774, 934, 96, 96}, 96, screen, {1668, 934}},
-             Case{"just room on the right", {1718, 934, 96, 96}, 96, screen, {1824, 934}},
-             Case{"left edge: to the right", {0, 934, 96, 96}, 96, screen, {106, 934}},
-             Case{"on a second screen lower down", {3104, 1078, 96, 96}, 64, right_screen, {3030, 1110}},
-             Case{"opener held above the top", {500, -60, 96, 96}, 96, screen, {606, 0}},
-             Case{"a screen too narrow for both", {0, 0, 96, 96}, 96, QRect(0, 0, 150, 400), {54, 0}},
-         }) {
-        EXPECT_EQ(Pippaloo::companion_position(c.opener, c.size, c.screen), c.expected) << c.name;
-    }
-}
-
 TEST_F(PetWindowTest, ItemsAreSpawnedBesideThePetOrWarnedAbout)
 {
-    Pippaloo pet(mochi());
+    Pippaloo &pet = owner.open_pet(mochi());
     pet.move(1000, 800);
     pet.spawn_item("BlueBall-Sheet.png", "toy", "CatToys");
     ASSERT_EQ(pet.items().size(), 1u);
@@ -366,7 +347,7 @@ TEST_F(PetWindowTest, AHeartRisesFromTheUpperMiddleOfThePet)
         return found;
     };
     const QSet<ParticleEffect *> before = hearts();
-    Pippaloo pet(mochi());
+    Pippaloo &pet = owner.open_pet(mochi());
     pet.move(1000, 800);
     pet.spawn_particle();
     const QSet<ParticleEffect *> made = hearts() - before;
@@ -377,7 +358,7 @@ TEST_F(PetWindowTest, AHeartRisesFromTheUpperMiddleOfThePet)
 TEST_F(PetWindowTest, TheStatsOverlayFillsInWholePixels)
 {
     test_support::write_data_file("preferences.json", R"({"show_stats": true})");
-    Pippaloo pet(mochi());
+    Pippaloo &pet = owner.open_pet(mochi());
     pet.stats().hunger = 100;
     pet.stats().happiness = 99.9;
     pet.stats().energy = 0;
@@ -393,19 +374,19 @@ TEST_F(PetWindowTest, TheStatsOverlayFillsInWholePixels)
 
 TEST_F(PetWindowTest, ThePetOwnsOnlyItsPixelsAndTheOverlaysBars)
 {
-    Pippaloo pet(mochi());
+    Pippaloo &pet = owner.open_pet(mochi());
     const QRegion standing = pet.mask();
     EXPECT_EQ(standing, pet.sprite_manager().current_shape().region);
     EXPECT_FALSE(standing.contains(QPoint(0, 0))) << "an empty corner lets clicks through";
     EXPECT_LT(standing.boundingRect().height(), 96);
 
     pet.sprite_manager().set_flipped(!pet.sprite_manager().flipped);
-    run_behaviour_ticks(1);
+    run_behaviour_ticks(pet, 1);
     EXPECT_EQ(pet.mask(), pet.sprite_manager().current_shape().region);
     EXPECT_NE(pet.mask(), standing) << "turned round, its shape is mirrored";
 
     test_support::write_data_file("preferences.json", R"({"show_stats": true})");
-    Pippaloo with_stats(mochi());
+    Pippaloo &with_stats = owner.open_pet(mochi());
     EXPECT_TRUE(with_stats.mask().contains(QRect(5, 5, 40, 16))) << "the three bars and their gaps";
 }
 
@@ -413,7 +394,7 @@ TEST_F(PetWindowTest, WhereNothingCompositesTheOverlayTrackIsDrawnSolid)
 {
     fakes::FakeWindowSystem window_system;
     test_support::write_data_file("preferences.json", R"({"show_stats": true})");
-    Pippaloo pet(mochi());
+    Pippaloo &pet = owner.open_pet(mochi());
     pet.stats().energy = 0;
     EXPECT_EQ(test_support::shown(pet).pixelColor(5, 17).alpha(), 150);
     window_system.set_compositing(false);
@@ -430,7 +411,7 @@ TEST_F(PetWindowTest, APetWithNothingToDrawTakesNoClicks)
 {
     QTemporaryDir empty_pack;
     qputenv("PIPPALOO_RESOURCES", empty_pack.path().toLocal8Bit());
-    Pippaloo pet(mochi());
+    Pippaloo &pet = owner.open_pet(mochi());
     qunsetenv("PIPPALOO_RESOURCES");
     EXPECT_TRUE(pet.sprite_manager().get_current_sprite().isNull());
     EXPECT_TRUE(pet.mask().intersected(pet.rect()).isEmpty());
@@ -438,7 +419,7 @@ TEST_F(PetWindowTest, APetWithNothingToDrawTakesNoClicks)
 
 TEST_F(PetWindowTest, ADoubleClickReactionOutlastsItsRelease)
 {
-    Pippaloo pet(mochi());
+    Pippaloo &pet = owner.open_pet(mochi());
     const QPoint centre = pet.pos() + QPoint(48, 48);
     random.wholes = {1}; // "dance"
     auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
@@ -511,7 +492,7 @@ private:
 
 TEST_F(PetWindowTest, ANewUserSeesOnlyMochiOpenWithItsCheckMark)
 {
-    Pippaloo pet(mochi());
+    Pippaloo &pet = owner.open_pet(mochi());
     QStringList cats;
     MenuWalk walk({MenuWalk::choose("Switch Pet"), MenuWalk::choose("Cats"), MenuWalk::choose("", &cats)});
     pet.show_context_menu(QPoint(100, 100));
@@ -523,8 +504,8 @@ TEST_F(PetWindowTest, ANewUserSeesOnlyMochiOpenWithItsCheckMark)
 TEST_F(PetWindowTest, APurchaseSpendsAndSwitchesAndEachWindowMarksItsOwnPet)
 {
     give(4000, 300);
-    Pippaloo buyer(mochi());
-    Pippaloo other(mochi());
+    Pippaloo &buyer = owner.open_pet(mochi());
+    Pippaloo &other = owner.open_pet(mochi());
     testing::internal::CaptureStdout();
     MenuWalk walk({MenuWalk::choose("Switch Pet"), MenuWalk::choose("Birds"), MenuWalk::choose("Blue Jay")});
     buyer.show_context_menu(QPoint(100, 100));
@@ -550,7 +531,7 @@ TEST_F(PetWindowTest, APurchaseSpendsAndSwitchesAndEachWindowMarksItsOwnPet)
 
 TEST_F(PetWindowTest, LeftInASubmenuGoesBackToItsParent)
 {
-    Pippaloo pet(mochi());
+    Pippaloo &pet = owner.open_pet(mochi());
     QStringList back_in_pets, back_in_main;
     // Notes the menu's rows, then leaves it with Left.
     const auto left = [](QStringList *seen) {
@@ -571,7 +552,7 @@ TEST_F(PetWindowTest, LeftInASubmenuGoesBackToItsParent)
 TEST_F(PetWindowTest, APurchaseShortOfCoinsIsDisabledAndChangesNothing)
 {
     give(4000, 0); // level 12, only the daily bonus's 50 coins
-    Pippaloo pet(mochi());
+    Pippaloo &pet = owner.open_pet(mochi());
     MenuWalk walk({MenuWalk::choose("Switch Pet"), MenuWalk::choose("Birds"), MenuWalk::choose("Blue Jay")});
     pet.show_context_menu(QPoint(100, 100));
     EXPECT_EQ(pet.progression().coins(), 50);

@@ -69,6 +69,41 @@ TEST_F(PreferencesTest, LastPetOfAnotherTypeReadsAsNothing)
     EXPECT_FALSE(preferences::get_last_pet().has_value());
 }
 
+TEST_F(PreferencesTest, OpenPetsGoAfterTheOlderKeysAndReadBackInOrder)
+{
+    write_data_file("preferences.json", R"({"last_pet": "crow", "pet_stats": {}})");
+    preferences::set_open_pets_soon({"crow", "mochi", "crow"});
+    ASSERT_TRUE(preferences::save_waiting_changes(std::chrono::milliseconds(100)));
+
+    const JsonRecord record = read_json("preferences.json");
+    EXPECT_EQ(record, JsonRecord::parse(
+                          R"({"last_pet": "crow", "pet_stats": {}, "open_pets": ["crow", "mochi", "crow"]})"));
+    EXPECT_EQ(std::prev(record.end()).key(), "open_pets");
+    EXPECT_EQ(preferences::get_open_pets(), QStringList({"crow", "mochi", "crow"}));
+}
+
+TEST_F(PreferencesTest, ADamagedOpenPetsListKeepsWhatIsTextAndIsRepairedAside)
+{
+    struct Case {
+        const char *stored;
+        QStringList read;
+    };
+    for (const Case &c : {Case{R"({"open_pets": "mochi"})", {}}, Case{R"({"open_pets": {"a": "crow"}})", {}},
+                          Case{R"({"open_pets": ["crow", 7, null, ["mochi"], "mochi"]})", {"crow", "mochi"}}}) {
+        SCOPED_TRACE(c.stored);
+        test_support::reset_data_folder();
+        write_data_file("preferences.json", c.stored);
+        EXPECT_EQ(preferences::get_open_pets(), c.read);
+    }
+    // A value that is no list at all is copied aside before it is replaced.
+    test_support::reset_data_folder();
+    write_data_file("preferences.json", R"({"open_pets": "mochi"})");
+    preferences::set_open_pets_soon({"crow"});
+    ASSERT_TRUE(preferences::save_waiting_changes(std::chrono::milliseconds(100)));
+    EXPECT_EQ(preferences::get_open_pets(), QStringList({"crow"}));
+    EXPECT_EQ(read_data_file("preferences.json.broken-1"), QByteArray(R"({"open_pets": "mochi"})"));
+}
+
 // A file we cannot understand reads as empty, and the next save keeps the
 // old bytes aside instead of destroying them.
 TEST_F(PreferencesTest, UnreadableFileReadsAsEmptyAndIsKeptAsideOnTheNextSave)

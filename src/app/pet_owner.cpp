@@ -1,0 +1,200 @@
+#include "pet_owner.h"
+
+#include "command_line.h"
+#include "pet_placement.h"
+#include "pippaloo.h"
+
+#include "catalogue/cat_types.h"
+#include "catalogue/config.h"
+#include "environment/desktop_extent.h"
+#include "persistence/preferences.h"
+#include "persistence/progression.h"
+#include "platform/seams.h"
+#include "ui/system_tray.h"
+
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <algorithm>
+
+std::vector<Pippaloo *> ACTIVE_PETS;
+
+std::vector<const PetTypeEntry *> pets_open_last_time(const QStringList &stored,
+                                                      const ProgressionSystem &progression)
+{
+    std::vector<const PetTypeEntry *> pets;
+    for (const QString &type : stored) {
+        const PetTypeEntry *entry = find_cat_type(type);
+        if (entry && !locked_pet_message(*entry, progression) && int(pets.size()) < MOST_RESTORED_PETS)
+            pets.push_back(entry);
+    }
+    return pets;
+}
+
+AllPetsWindow::AllPetsWindow(PetOwner &owner) : owner_(owner)
+{
+    // Shown and hidden like a window, it never reaches the screen; the
+    // settings dialog the tray opens over it centres on the primary screen.
+    setAttribute(Qt::WA_DontShowOnScreen);
+    setWindowTitle("Pippaloo");
+    setGeometry(platform::desktop().primary_screen_geometry());
+    follow_pets(true);
+}
+
+void AllPetsWindow::setVisible(bool visible)
+{
+    if (visible)
+        owner_.show_pets();
+    else
+        owner_.hide_pets();
+}
+
+void AllPetsWindow::follow_pets(bool showing)
+{
+    QWidget::setVisible(showing);
+}
+
+PetOwner::PetOwner() = default;
+
+PetOwner::~PetOwner()
+{
+    // The tray's icon and rows hang on the stand-in window: they go first.
+    tray_.reset();
+    for (const auto &pet : pets_)
+        ACTIVE_PETS.erase(std::remove(ACTIVE_PETS.begin(), ACTIVE_PETS.end(), pet.get()), ACTIVE_PETS.end());
+}
+
+Pippaloo &PetOwner::open_pet()
+{
+    return open_pet(config::last_chosen_entry());
+}
+
+Pippaloo &PetOwner::open_pet(const PetTypeEntry &pet_type)
+{
+    Pippaloo &pet = add(pet_type);
+    remember_open_pets();
+    return pet;
+}
+
+Pippaloo &PetOwner::open_beside(const Pippaloo &opener, const PetTypeEntry &pet_type)
+{
+    Pippaloo &pet = add_beside(opener, pet_type);
+    remember_open_pets();
+    return pet;
+}
+
+void PetOwner::open_at_start(const std::vector<const PetTypeEntry *> &pet_types)
+{
+    // Not stored yet: the pets' own records, read now, are repaired by their
+    // first save, which must find the file as the user left it to keep a
+    // copy of it. The list goes with the next change or on the way out.
+    for (const PetTypeEntry *pet_type : pet_types)
+        add(*pet_type);
+}
+
+Pippaloo &PetOwner::add(const PetTypeEntry &pet_type)
+{
+    if (pets_.empty())
+        return adopt(std::make_unique<Pippaloo>(*this, pet_type));
+    return add_beside(*pets_.front(), pet_type);
+}
+
+Pippaloo &PetOwner::add_beside(const Pippaloo &opener, const PetTypeEntry &pet_type)
+{
+    auto pet = std::make_unique<Pippaloo>(*this, pet_type);
+    std::vector<QRect> taken;
+    for (const auto &other : pets_)
+        taken.push_back(other->geometry());
+    const QRect beside = opener.geometry();
+    pet->move(pet_placement::spot_beside(beside, pet->width(), platform::screen_nearest(beside.center()), taken));
+    return adopt(std::move(pet));
+}
+
+Pippaloo &PetOwner::adopt(std::unique_ptr<Pippaloo> pet)
+{
+    Pippaloo &adopted = *pet;
+    pets_.push_back(std::move(pet));
+    ACTIVE_PETS.push_back(&adopted);
+    // A pet opened while the others hide brings them all back: the user
+    // asked to see a pet.
+    show_pets();
+    return adopted;
+}
+
+void PetOwner::close_pet(Pippaloo &pet)
+{
+    const auto found =
+        std::find_if(pets_.begin(), pets_.end(), [&pet](const auto &open) { return open.get() == &pet; });
+    if (found == pets_.end())
+        return;
+    if (pets_.size() == 1 && !tray_keeps_program()) {
+        // The program ends with this pet open, and the next start brings it
+        // back: it stays on the list that is saved on the way out.
+        pet.hide();
+        emit every_pet_closed();
+        return;
+    }
+    pet.retire();
+    ACTIVE_PETS.erase(std::remove(ACTIVE_PETS.begin(), ACTIVE_PETS.end(), &pet), ACTIVE_PETS.end());
+    closed_.push_back(std::move(*found));
+    pets_.erase(found);
+    remember_open_pets();
+    // Destroyed once the menu row or event that closed it has returned.
+    QTimer::singleShot(0, this, [this] { closed_.clear(); });
+}
+
+void PetOwner::show_pets()
+{
+    showing_ = true;
+    all_pets_window_.follow_pets(true);
+    if (pets_.empty()) {
+        open_pet();
+        return;
+    }
+    for (const auto &pet : pets_)
+        pet->show();
+}
+
+void PetOwner::hide_pets()
+{
+    showing_ = false;
+    all_pets_window_.follow_pets(false);
+    for (const auto &pet : pets_)
+        pet->hide();
+}
+
+QStringList PetOwner::open_pet_types() const
+{
+    QStringList types;
+    for (const auto &pet : pets_)
+        types << pet->pet_type().key;
+    return types;
+}
+
+void PetOwner::pet_changed_type()
+{
+    remember_open_pets();
+}
+
+void PetOwner::remember_open_pets() const
+{
+    preferences::set_open_pets_soon(open_pet_types());
+}
+
+void PetOwner::create_tray()
+{
+    tray_ = std::make_unique<SystemTrayManager>(
+        all_pets_window_, [this] { open_pet(); }, apply_saved_settings_to_every_pet);
+    tray_->create_tray_icon();
+}
+
+bool PetOwner::tray_keeps_program() const
+{
+    return tray_ && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void PetOwner::save_every_pet()
+{
+    for (const auto &pet : pets_)
+        pet->save_state();
+    remember_open_pets();
+}

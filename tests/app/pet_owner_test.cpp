@@ -1,0 +1,249 @@
+// The owner of every pet: no pet is special, a closed pet is gone for good,
+// the others live on, and the pets open at the end are the ones the next
+// start brings back; pets opened together spread out.
+#include "app/pet_owner.h"
+#include "app/pet_placement.h"
+#include "app/pippaloo.h"
+#include "behavior/behavior_manager.h"
+#include "catalogue/config.h"
+#include "persistence/pet_stats.h"
+#include "persistence/preferences.h"
+#include "persistence/progression.h"
+#include "support/data_folder.h"
+#include "support/fakes.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PetOwnerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_support::reset_data_folder();
+        ProgressionSystem::forget_loaded_state();
+        config::initialize();
+    }
+    void TearDown() override { ProgressionSystem::forget_loaded_state(); }
+
+    static const PetTypeEntry &type(const char *key) { return *find_cat_type(key); }
+
+    // Serves the event loop until the condition holds; false if it never
+    // does within a generous bound.
+    bool wait_for(const std::function<bool()> &condition)
+    {
+        QEventLoop loop;
+        const auto check = [&] {
+            if (condition())
+                loop.quit();
+        };
+        const auto on_beat = QObject::connect(&owner.heartbeat(), &Heartbeat::beaten, &loop, check);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, check);
+        poll.start(10);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        if (!condition())
+            loop.exec();
+        QObject::disconnect(on_beat);
+        return condition();
+    }
+
+    static QStringList saved_open_pets()
+    {
+        EXPECT_TRUE(preferences::save_waiting_changes(std::chrono::milliseconds(100)));
+        return preferences::get_open_pets();
+    }
+
+    static QWidget *tray_window()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<AllPetsWindow *>(widget))
+                return window;
+        return nullptr;
+    }
+
+    fakes::FakeClock clock;
+    fakes::FakeDesktop desktop;
+    fakes::ScriptedRandom random;
+    PetOwner owner;
+};
+
+// Closing the first pet once left its companions without an owner to show
+// them; a pet shown again after its close came back frozen.
+TEST_F(PetOwnerTest, ClosingTheFirstPetLeavesTheOthersAliveMovingAndSaved)
+{
+    Pippaloo &first = owner.open_pet(type("mochi"));
+    Pippaloo &companion = *first.spawn_companion_pet(type("black_cat"));
+    int endings = 0;
+    QObject::connect(&owner, &PetOwner::every_pet_closed, [&endings] { ++endings; });
+    QPointer<Pippaloo> closed(&first);
+
+    first.close_application();
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_EQ(ACTIVE_PETS, std::vector<Pippaloo *>{&companion});
+    ASSERT_TRUE(wait_for([&] { return closed.isNull(); })) << "a closed pet is gone, not kept hidden";
+
+    owner.hide_pets();
+    owner.show_pets();
+    EXPECT_TRUE(companion.isVisible());
+    EXPECT_EQ(endings, 0);
+    companion.move(800, 300);
+    EXPECT_TRUE(wait_for([&] { return companion.y() > 300; })) << "it still falls";
+
+    owner.save_every_pet();
+    EXPECT_EQ(saved_open_pets(), QStringList{"black_cat"});
+    const JsonRecord stats = json_value::object(preferences::load_preferences(), "pet_stats");
+    EXPECT_TRUE(stats.contains("black_cat"));
+}
+
+TEST_F(PetOwnerTest, TheLastCloseEndsTheProgramAndTheNextStartBringsThatPetBack)
+{
+    Pippaloo &only = owner.open_pet(type("crow"));
+    int endings = 0;
+    QObject::connect(&owner, &PetOwner::every_pet_closed, [&endings] { ++endings; });
+
+    only.close_application();
+
+    EXPECT_EQ(endings, 1);
+    EXPECT_FALSE(only.isVisible());
+    owner.save_every_pet(); // as the program does on its way out
+    EXPECT_EQ(saved_open_pets(), QStringList{"crow"});
+}
+
+TEST_F(PetOwnerTest, TheStoredListFollowsOpeningClosingAndSwitchingInOrder)
+{
+    // A start writes nothing yet: the pets' first saves find the file as
+    // the user left it, to keep a copy of values they must replace.
+    owner.open_at_start({&type("mochi"), &type("crow")});
+    EXPECT_EQ(saved_open_pets(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(test_support::data_folder() + "/preferences.json"));
+
+    owner.open_pet(type("mochi"));
+    EXPECT_EQ(saved_open_pets(), QStringList({"mochi", "crow", "mochi"}));
+    Pippaloo &first = *owner.pets()[0];
+    Pippaloo &second = *owner.pets()[1];
+
+    second.change_cat("blue_jay");
+    EXPECT_EQ(saved_open_pets(), QStringList({"mochi", "blue_jay", "mochi"}));
+    first.close_application();
+    EXPECT_EQ(saved_open_pets(), QStringList({"blue_jay", "mochi"}));
+    EXPECT_EQ(preferences::get_last_pet(), QString("blue_jay")) << "kept for older versions";
+}
+
+TEST_F(PetOwnerTest, TheTrayShowsAndHidesEveryPetAndANewPetShowsThemAll)
+{
+    Pippaloo &first = owner.open_pet(type("mochi"));
+    Pippaloo &second = owner.open_pet(type("crow"));
+    QWidget *tray_side = tray_window();
+    ASSERT_NE(tray_side, nullptr);
+    EXPECT_TRUE(tray_side->isVisible());
+
+    tray_side->hide(); // the tray's "Hide Pet"
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_FALSE(second.isVisible());
+    EXPECT_FALSE(tray_side->isVisible());
+    EXPECT_FALSE(owner.pets_showing());
+
+    Pippaloo &third = owner.open_pet(); // the tray's "Spawn Another Pet"
+    for (Pippaloo *pet : {&first, &second, &third})
+        EXPECT_TRUE(pet->isVisible()) << pet->pet_type().key.toStdString();
+    EXPECT_TRUE(tray_side->isVisible()) << "the tray knows the pets show again";
+
+    tray_side->hide();
+    tray_side->show(); // "Show Pet"
+    EXPECT_TRUE(first.isVisible());
+    EXPECT_TRUE(third.isVisible());
+}
+
+TEST_F(PetOwnerTest, PetsOpenedTogetherStandApartAlongTheGround)
+{
+    std::vector<Pippaloo *> pets;
+    for (const char *key : {"mochi", "black_cat", "crow", "brown_cow"})
+        pets.push_back(&owner.open_pet(type(key)));
+    for (std::size_t a = 0; a < pets.size(); ++a)
+        for (std::size_t b = a + 1; b < pets.size(); ++b)
+            EXPECT_FALSE(pets[a]->geometry().intersects(pets[b]->geometry()))
+                << pets[a]->pet_type().key.toStdString() << " and " << pets[b]->pet_type().key.toStdString();
+    for (Pippaloo *pet : pets)
+        EXPECT_EQ(pet->geometry().bottom(), pets.front()->geometry().bottom()) << "feet level";
+}
+
+TEST(PetsOpenLastTime, KnownUnlockedTypesInTheirOrderAndNoEndlessList)
+{
+    test_support::reset_data_folder();
+    ProgressionSystem::forget_loaded_state();
+    const ProgressionSystem progression; // a new user: only Mochi is unlocked
+    const auto keys = [&](const QStringList &stored) {
+        QStringList opened;
+        for (const PetTypeEntry *entry : pets_open_last_time(stored, progression))
+            opened << entry->key;
+        return opened;
+    };
+    EXPECT_EQ(keys({"mochi", "dragon", "", "mochi"}), QStringList({"mochi", "mochi"}));
+    EXPECT_EQ(keys({"crow"}), QStringList()) << "a locked pet stays closed";
+    QStringList endless;
+    for (int pet = 0; pet < 1000; ++pet)
+        endless << "mochi";
+    EXPECT_EQ(keys(endless).size(), MOST_RESTORED_PETS);
+    ProgressionSystem::forget_loaded_state();
+}
+
+TEST(SpotBeside, TheNearestFreeSpotOnTheScreenLevelWithTheOpenersFeet)
+{
+    struct Case {
+        const char *name;
+        QRect opener;
+        int size;
+        QRect screen;
+        std::vector<QRect> taken;
+        QPoint expected;
+    };
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect right_screen(1920, 200, 1280, 1024);
+    const QRect cat_at_1106(1106, 934, 96, 96);
+    for (const Case &c : {
+             Case{"middle: to the right, feet level", {1000, 934, 96, 96}, 96, screen, {}, {1106, 934}},
+             Case{"a bird beside a cat", {1000, 934, 96, 96}, 64, screen, {}, {1106, 966}},
+             Case{"right edge: to the left", {1774, 934, 96, 96}, 96, screen, {}, {1668, 934}},
+             Case{"just room on the right", {1718, 934, 96, 96}, 96, screen, {}, {1824, 934}},
+             Case{"left edge: to the right", {0, 934, 96, 96}, 96, screen, {}, {106, 934}},
+             Case{"on a second screen lower down", {3104, 1078, 96, 96}, 64, right_screen, {}, {3030, 1110}},
+             Case{"opener held above the top", {500, -60, 96, 96}, 96, screen, {}, {606, 0}},
+             Case{"a screen too narrow for both", {0, 0, 96, 96}, 96, QRect(0, 0, 150, 400), {}, {54, 0}},
+             Case{"the right taken: the left", {1000, 934, 96, 96}, 96, screen, {cat_at_1106}, {894, 934}},
+             Case{"both sides taken: one further right",
+                  {1000, 934, 96, 96},
+                  96,
+                  screen,
+                  {cat_at_1106, {894, 934, 96, 96}},
+                  {1212, 934}},
+             Case{"a pet above the ground does not count",
+                  {1000, 934, 96, 96},
+                  96,
+                  screen,
+                  {{1106, 500, 96, 96}},
+                  {1106, 934}},
+             Case{"at the right edge, the second goes further left",
+                  {1774, 934, 96, 96},
+                  96,
+                  screen,
+                  {{1668, 934, 96, 96}},
+                  {1562, 934}},
+             Case{"every spot taken: beside the opener anyway",
+                  {0, 0, 96, 96},
+                  96,
+                  QRect(0, 0, 300, 400),
+                  {{106, 0, 96, 96}},
+                  {106, 0}},
+         }) {
+        EXPECT_EQ(pet_placement::spot_beside(c.opener, c.size, c.screen, c.taken), c.expected) << c.name;
+    }
+}
+
+} // namespace
