@@ -280,6 +280,8 @@ void Pippaloo::mouseReleaseEvent(QMouseEvent *event)
         sprite_manager_->set_animation(config::IDLE_ANIMATION_NAME);
         if (counts_as_pat(held, distance))
             pet_animal();
+        else
+            behavior_manager_->let_go();
         event->accept();
     } else if (event->button() == Qt::RightButton) {
         event->accept();

@@ -7,8 +7,8 @@
 #include "behavior_manager.h"
 
 #include "catalogue/sprite_manager.h"
-#include "pet_host.h"
 #include "environment/desktop_extent.h"
+#include "pet_host.h"
 #include "platform/seams.h"
 
 #include <algorithm>
@@ -99,6 +99,17 @@ void BehaviorManager::glide_to_a_hold()
     }
     begin_flight(spot, window, true);
     debug_line(QStringLiteral("🐦 Bird gliding down to (%1, %2)").arg(spot.x()).arg(spot.y()));
+}
+
+void BehaviorManager::let_go()
+{
+    if (!can_fly)
+        return;
+    // Caught in flight, it does not fly on to where it was going.
+    if (is_flying)
+        stop_flying();
+    if (!is_held())
+        glide_to_a_hold();
 }
 
 bool BehaviorManager::fits_on_a_screen(const QRect &place)

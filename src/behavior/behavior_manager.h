@@ -76,6 +76,10 @@ public:
     void start_flying();
     void fly_to_perch(const Perch &perch);
     void glide_to_a_hold();
+    // After the user lets go of the pet: a bird, caught in flight or not,
+    // glides at once to the nearest perch or line below it unless something
+    // holds it where it is; gravity brings the others down.
+    void let_go();
     void update_flying();
     // Ends the flight where the bird is, on `perch` when it has landed on one.
     void stop_flying(const std::optional<WindowInfo> &perch = std::nullopt);

@@ -244,6 +244,32 @@ TEST_F(FlyingTest, AHoveringBirdGlidesToTheNearestHoldAtItsDecision)
     }
 }
 
+// Let go by the user, a bird goes at once to what holds it; a held one and
+// a cat stay as they are.
+TEST_F(FlyingTest, ABirdLetGoInTheAirGlidesAtOnceToTheNearestHold)
+{
+    fakes::FakeWindowLister lister;
+    lister.windows = {{1, true, QRect(600, 350, 400, 300), QStringLiteral("Editor")}};
+    make_engine("crow", QRect(500, 260, 64, 64)); // above and left of the top-left corner
+    for (int i = 0; i < 40; ++i)
+        engine->environment.scan_environment();
+    random.fallback_fraction = 0.5;                  // no decision takes off at random
+    engine->current_mood = QStringLiteral("sleepy"); // and one held starts nothing
+    engine->let_go();
+    ASSERT_TRUE(engine->is_flying) << "no wait for its next decision";
+    const int ticks = tick_until([&] { return !engine->is_flying; }, 200);
+    EXPECT_LT(ticks, 200);
+    EXPECT_EQ(pet->geometry.topLeft(), QPoint(600, 286)) << "feet on the corner";
+    EXPECT_EQ(engine->perched_on ? engine->perched_on->hwnd : 0, 1u);
+
+    engine->let_go();
+    EXPECT_FALSE(engine->is_flying) << "a perched bird stays";
+
+    make_engine("mochi", QRect(500, 260, 96, 96));
+    engine->let_go();
+    EXPECT_FALSE(engine->is_flying) << "a cat falls by gravity instead";
+}
+
 TEST_F(FlyingTest, PerchFlightGoesToThePerchCorner)
 {
     desktop.screens = {QRect(0, 0, 1920, 1080)};
