@@ -1,5 +1,7 @@
 #include "pet_placement.h"
 
+#include "environment/desktop_extent.h"
+
 #include <algorithm>
 
 namespace pet_placement {
@@ -17,15 +19,14 @@ QPoint next_to(const QRect &opener, int size, const QRect &screen, int y)
     const int room_right = screen.right() + 1 - (right_side + size);
     const int room_left = left_side - screen.left();
     const int x = room_right >= 0 || room_right >= room_left ? right_side : left_side;
-    return {std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size)), y};
+    return platform::kept_inside(QRect(x, y, size, size), screen);
 }
 
 } // namespace
 
 QPoint spot_beside(const QRect &opener, int size, const QRect &screen, const std::vector<QRect> &taken)
 {
-    const int y =
-        std::clamp(opener.bottom() + 1 - size, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size));
+    const int y = platform::kept_inside(QRect(opener.x(), opener.bottom() + 1 - size, size, size), screen).y();
     const auto free = [&](int x) {
         const QRect spot(x, y, size, size);
         return screen.contains(spot) && std::none_of(taken.begin(), taken.end(), [&spot](const QRect &other) {

@@ -1,6 +1,7 @@
 #include "item_placement.h"
 
-#include <algorithm>
+#include "environment/desktop_extent.h"
+
 #include <optional>
 
 namespace item_placement {
@@ -46,11 +47,7 @@ QPoint beside(const QRect &pet, const QSize &size, int top, const QRect &screen,
         const bool room_right = right_of_pet + size.width() <= screen.right() + 1;
         x = room_right ? right_of_pet : left_of_pet;
     }
-    const int clamped_x =
-        std::clamp(*x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
-    const int clamped_y =
-        std::clamp(top, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height()));
-    return {clamped_x, clamped_y};
+    return platform::kept_inside(QRect(QPoint(*x, top), size), screen);
 }
 
 } // namespace item_placement
