@@ -1,59 +1,20 @@
 // The owner of every pet: no pet is special, a closed pet is gone for good,
 // the others live on, and the pets open at the end are the ones the next
 // start brings back; pets opened together spread out.
-#include "app/pet_owner.h"
 #include "app/pet_placement.h"
 #include "app/pippaloo.h"
-#include "behavior/behavior_manager.h"
-#include "catalogue/config.h"
+#include "owner_fixture.h"
 #include "persistence/pet_stats.h"
 #include "persistence/preferences.h"
-#include "persistence/progression.h"
-#include "support/data_folder.h"
-#include "support/fakes.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
-#include <QTimer>
-#include <functional>
-#include <gtest/gtest.h>
 
 namespace {
 
-class PetOwnerTest : public testing::Test {
+class PetOwnerTest : public OwnerFixture {
 protected:
-    void SetUp() override
-    {
-        test_support::reset_data_folder();
-        ProgressionSystem::forget_loaded_state();
-        config::initialize();
-    }
-    void TearDown() override { ProgressionSystem::forget_loaded_state(); }
-
-    static const PetTypeEntry &type(const char *key) { return *find_cat_type(key); }
-
-    // Serves the event loop until the condition holds; false if it never
-    // does within a generous bound.
-    bool wait_for(const std::function<bool()> &condition)
-    {
-        QEventLoop loop;
-        const auto check = [&] {
-            if (condition())
-                loop.quit();
-        };
-        const auto on_beat = QObject::connect(&owner.heartbeat(), &Heartbeat::beaten, &loop, check);
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, check);
-        poll.start(10);
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        if (!condition())
-            loop.exec();
-        QObject::disconnect(on_beat);
-        return condition();
-    }
-
     static QStringList saved_open_pets()
     {
         EXPECT_TRUE(preferences::save_waiting_changes(std::chrono::milliseconds(100)));
@@ -67,11 +28,6 @@ protected:
                 return window;
         return nullptr;
     }
-
-    fakes::FakeClock clock;
-    fakes::FakeDesktop desktop;
-    fakes::ScriptedRandom random;
-    PetOwner owner;
 };
 
 // Closing the first pet once left its companions without an owner to show
@@ -87,14 +43,16 @@ TEST_F(PetOwnerTest, ClosingTheFirstPetLeavesTheOthersAliveMovingAndSaved)
     first.close_application();
     EXPECT_FALSE(first.isVisible());
     EXPECT_EQ(ACTIVE_PETS, std::vector<Pippaloo *>{&companion});
-    ASSERT_TRUE(wait_for([&] { return closed.isNull(); })) << "a closed pet is gone, not kept hidden";
+    QCoreApplication::processEvents(); // the close's own event has run
+    ASSERT_TRUE(closed.isNull()) << "a closed pet is gone, not kept hidden";
 
     owner.hide_pets();
     owner.show_pets();
     EXPECT_TRUE(companion.isVisible());
     EXPECT_EQ(endings, 0);
     companion.move(800, 300);
-    EXPECT_TRUE(wait_for([&] { return companion.y() > 300; })) << "it still falls";
+    run_behaviour_ticks(3);
+    EXPECT_GT(companion.y(), 300) << "it still falls";
 
     owner.save_every_pet();
     EXPECT_EQ(saved_open_pets(), QStringList{"black_cat"});

@@ -5,9 +5,9 @@
 #include "behavior/behavior_manager.h"
 #include "catalogue/config.h"
 #include "catalogue/sprite_manager.h"
-#include "heartbeat_driver.h"
 #include "objects/desktop_item.h"
 #include "objects/particle_effect.h"
+#include "owner_fixture.h"
 #include "persistence/pet_stats.h"
 #include "persistence/preferences.h"
 #include "persistence/progression.h"
@@ -33,19 +33,8 @@
 
 namespace {
 
-class PetWindowTest : public testing::Test {
+class PetWindowTest : public OwnerFixture {
 protected:
-    void SetUp() override
-    {
-        test_support::reset_data_folder();
-        ProgressionSystem::forget_loaded_state();
-        config::initialize();
-    }
-    void TearDown() override { ProgressionSystem::forget_loaded_state(); }
-
-    static const PetTypeEntry &mochi() { return *find_cat_type("mochi"); }
-    static const PetTypeEntry &type(const char *key) { return *find_cat_type(key); }
-
     // Takes today's bonus first, so a pet built afterwards gets none.
     static void give(long long xp, long long coins)
     {
@@ -64,18 +53,6 @@ protected:
                        Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&pet, &up);
     }
-
-    // Lets `ticks` behaviour ticks of time pass; the owner's heartbeat
-    // serves the pet meanwhile, as its timer would.
-    void run_behaviour_ticks(Pippaloo &, int ticks)
-    {
-        heartbeat_driver::run_for(owner.heartbeat(), clock, ticks * BehaviorManager::TICK_MS);
-    }
-
-    fakes::FakeClock clock;
-    fakes::FakeDesktop desktop;
-    fakes::ScriptedRandom random;
-    PetOwner owner;
 };
 
 TEST_F(PetWindowTest, StartsAtTheLowerRightOfThePrimaryScreen)
@@ -139,7 +116,7 @@ TEST_F(PetWindowTest, ADragIsNoPatAndMovesTheWindow)
                      Qt::NoModifier);
     QApplication::sendEvent(&pet, &move);
     EXPECT_EQ(pet.pos(), QPoint(490, 290));
-    run_behaviour_ticks(pet, 3);
+    run_behaviour_ticks(3);
     EXPECT_EQ(pet.pos(), QPoint(490, 290)) << "a held pet does not fall";
 
     clock.now += 0.1;
@@ -149,7 +126,7 @@ TEST_F(PetWindowTest, ADragIsNoPatAndMovesTheWindow)
     EXPECT_FALSE(pet.is_dragging());
     EXPECT_EQ(pet.stats().pet_count, 0);
     EXPECT_EQ(pet.sprite_manager().current_animation, "idle");
-    run_behaviour_ticks(pet, 3);
+    run_behaviour_ticks(3);
     EXPECT_GT(pet.y(), 290) << "let go, it falls on the same ticks";
 }
 
@@ -381,7 +358,7 @@ TEST_F(PetWindowTest, ThePetOwnsOnlyItsPixelsAndTheOverlaysBars)
     EXPECT_LT(standing.boundingRect().height(), 96);
 
     pet.sprite_manager().set_flipped(!pet.sprite_manager().flipped);
-    run_behaviour_ticks(pet, 1);
+    run_behaviour_ticks(1);
     EXPECT_EQ(pet.mask(), pet.sprite_manager().current_shape().region);
     EXPECT_NE(pet.mask(), standing) << "turned round, its shape is mirrored";
 
