@@ -4,7 +4,6 @@ program ends come back at the next start, each as it was."""
 
 import test_tray
 from fixture import BIRD_SIZE, CAT_SIZE, GROUND_LINE, PetScenario, progression_record
-from polling import holds_for
 from themed_menu import BIRDS_MENU, MAIN_MENU, PET_MENU
 
 DESKTOP = (40, 90, 160)
@@ -35,13 +34,15 @@ class OneOwner(PetScenario):
 
         self.walk_menus(first, (MAIN_MENU, "Close This Pet"))
         self.wait_unmapped(first.id, "the first pet to close")
-        self.assertTrue(holds_for(program.running, 1.0), "closing the first of two pets ended the program")
 
         self.choose_in_tray(icon, "Hide Pet")
         self.wait_unmapped(companion.id, "the companion to hide")
+        self.assertTrue(program.running(), "closing the first of two pets ended the program")
         self.choose_in_tray(icon, "Show Pet")
         shown = self.wait(lambda: self.window(companion.id), "the companion to show again")
-        self.assertFalse(holds_for(lambda: self.desktop.is_viewable(first.id), 1.0), "a closed pet came back")
+        # The pets are shown in the order they opened, on one connection: a
+        # closed first pet shown again would show before its companion.
+        self.assertFalse(self.desktop.is_viewable(first.id), "a closed pet came back")
 
         # Not frozen: its picture changes, and dropped in the air it falls.
         before = self.desktop.pixels(shown.x, shown.y, shown.width, shown.height)
@@ -65,8 +66,8 @@ class OneOwner(PetScenario):
         self.wait_unmapped(first.id, "the first pet to close")
         self.walk_menus(self.wait_resting(companion.id), (MAIN_MENU, "Close This Pet"))
         self.wait_unmapped(companion.id, "the last pet to close")
-        self.assertTrue(holds_for(program.running, 1.0), "the tray could bring a pet back, yet the program ended")
 
+        # Only a program still running can answer the tray.
         mark = self.events.mark()
         self.choose_in_tray(icon, "Show Pet")
         self.wait_resting(self.wait_for_new_window(CAT_SIZE, since=mark, what="a pet opened from the tray"))
@@ -93,4 +94,6 @@ class Restart(PetScenario):
         cat = self.wait_for_new_window(CAT_SIZE, since=mark, what="Mochi back")
         bird = self.wait_for_new_window(BIRD_SIZE, since=mark, what="the blue jay back")
         self.assertNotEqual(cat, bird)
-        self.assertTrue(holds_for(lambda: len(self.events.shown(since=mark)) == 2, 1.0), "only those two pets")
+        # Every pet a start restores opens before the first one settles.
+        self.wait_resting(cat, "Mochi to stand on the ground")
+        self.assertEqual(len(self.events.shown(since=mark)), 2, "only those two pets")
