@@ -3,8 +3,8 @@
 #include "behavior/pet_host.h"
 #include "catalogue/config.h"
 #include "catalogue/picture_shape.h"
-#include "persistence/pet_stats.h"
 #include "environment/desktop_extent.h"
+#include "persistence/pet_stats.h"
 #include "platform/output.h"
 #include "platform/qt_version.h"
 #include "platform/seams.h"
@@ -233,6 +233,9 @@ void PetInfoWindow::load_sprites()
     }
     box_sprite =
         enlarged(atlas.toImage().copy(info_card::BOX_IN_ATLAS), info_card::CARD_SIZE, Qt::IgnoreAspectRatio);
+    const QImage box = box_sprite.toImage();
+    layout_colours = {box.pixelColor(BODY_SAMPLE), box.pixelColor(SLOT_SAMPLE), box.pixelColor(PLATE_FRAME_SAMPLE),
+                      box.pixelColor(PLATE_SAMPLE)};
     debug_line("PetInfoWindow: Box sprite loaded successfully");
     load_pet_icon();
 }
@@ -333,13 +336,12 @@ void PetInfoWindow::paintEvent(QPaintEvent *)
 
 void PetInfoWindow::paint_layout(QPainter &painter) const
 {
-    const QImage box = box_sprite.toImage();
-    painter.fillRect(info_card::LABEL_COLUMN, box.pixelColor(BODY_SAMPLE));
+    painter.fillRect(info_card::LABEL_COLUMN, layout_colours.body);
     for (const BarLabel &label : BAR_LABELS)
         painter.fillRect(label.bar.adjusted(-SLOT_BORDER, -SLOT_BORDER, SLOT_BORDER, SLOT_BORDER),
-                         box.pixelColor(SLOT_SAMPLE));
-    painter.fillRect(info_card::NAME_PLATE, box.pixelColor(PLATE_FRAME_SAMPLE));
-    painter.fillRect(info_card::NAME_AREA, box.pixelColor(PLATE_SAMPLE));
+                         layout_colours.slot);
+    painter.fillRect(info_card::NAME_PLATE, layout_colours.plate_frame);
+    painter.fillRect(info_card::NAME_AREA, layout_colours.plate);
 }
 
 void PetInfoWindow::draw_bar_labels(QPainter &painter) const

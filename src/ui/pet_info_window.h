@@ -5,6 +5,7 @@
 // every second and closes on a click, a right click or Escape.
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -108,8 +109,12 @@ private:
     QPixmap atlas;
     QString atlas_error; // why the atlas could not be used, for every repaint that needs it
     QPixmap box_sprite;  // already enlarged to the card's size
-    QPixmap pet_icon;    // already enlarged to fit the picture area
-    QString icon_type;   // the pet type the picture was loaded for
+    // The box's own colours the widened parts are painted in, read once.
+    struct LayoutColours {
+        QColor body, slot, plate_frame, plate;
+    } layout_colours;
+    QPixmap pet_icon;  // already enlarged to fit the picture area
+    QString icon_type; // the pet type the picture was loaded for
     bool dragging = false;
     bool moved_while_held = false; // a drag, not a click that closes
     QPoint press_position;
