@@ -45,3 +45,10 @@ using NativeEventResult = qintptr;
 #endif
 
 } // namespace platform
+
+// Where an override is const in Qt 5 only (QIconEngine::availableSizes).
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+#define PIPPALOO_CONST_IN_QT5 const
+#else
+#define PIPPALOO_CONST_IN_QT5
+#endif

@@ -1,6 +1,7 @@
 #include "system_tray_picture.h"
 
 #include "catalogue/config.h"
+#include "platform/qt_version.h"
 
 #include <QFileInfo>
 #include <QIconEngine>
@@ -61,18 +62,10 @@ public:
         return QPixmap::fromImage(fitted(picture_, size));
     }
 
-    // Qt 6 dropped the const here; the icon is the same either way.
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) const override
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) PIPPALOO_CONST_IN_QT5 override
     {
         return OFFERED_SIZES;
     }
-#else
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
-    {
-        return OFFERED_SIZES;
-    }
-#endif
 
     QIconEngine *clone() const override
     {
