@@ -1,7 +1,8 @@
 // The pet notices what is around it: it turns to a cursor that lingers near
 // it, sleeps in a bed (a bird perches on its rim), plays with a toy (and earns
-// XP and coins when the person has just put it down or thrown it), eats, and walks towards a toy it sees from afar
-// when it is in the mood to play. Each species shows each reaction with the nearest animation it has.
+// XP and coins when the person has just put it down or thrown it), eats, and
+// walks towards a toy it sees from afar when it is in the mood to play. Each
+// species shows each reaction with the nearest animation it has.
 #include "behavior_manager.h"
 
 #include "catalogue/sprite_manager.h"
