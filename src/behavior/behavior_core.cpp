@@ -112,6 +112,10 @@ BehaviorManager::BehaviorManager(PetHost &pet)
 
     // Screens added or moved later are not seen by this engine.
     update_screen_geometry();
+    // A new pet knows the windows from its first tick: it would otherwise
+    // fall through them, and a bird know no perch, until its first regular
+    // scan two seconds later.
+    environment.scan_now();
 
     debug_line(QStringLiteral("%1 %2 initialized! Type: %3, Mood: %4")
                    .arg(animal_emoji(animal_type), pet_type.name, animal_type, current_mood));

@@ -70,8 +70,13 @@ void ScreenEnvironment::scan_environment()
     const std::uint64_t change_count = platform::window_lister().change_count();
     if (scan_counter % SCAN_EVERY != 0 && change_count == seen_change_count_)
         return;
+    scan_now();
+}
+
+void ScreenEnvironment::scan_now()
+{
     // Taken before listing: a change during the listing brings another scan.
-    seen_change_count_ = change_count;
+    seen_change_count_ = platform::window_lister().change_count();
     scan_windows();
     detect_surfaces();
     detect_perches();

@@ -51,6 +51,9 @@ public:
     explicit ScreenEnvironment(const bool &debug_mode, const bool &climb_on_windows = ALWAYS);
 
     void scan_environment();
+    // Lists the windows and derives the surfaces and perches now, whatever
+    // the count of calls.
+    void scan_now();
     // Calls of scan_environment() until the next regular scan, at least 1.
     int ticks_until_scan() const { return SCAN_EVERY - scan_counter % SCAN_EVERY; }
 

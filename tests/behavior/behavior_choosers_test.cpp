@@ -112,6 +112,7 @@ TEST_F(ChooserTest, DecisionsFollowTheRuleRowsOfEachSpecies)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
+        lister.windows.clear(); // before the engine, which looks at once
         make_engine(row.type);
         pet->type.can_walk = row.wander;
         if (row.animations) {
@@ -119,7 +120,6 @@ TEST_F(ChooserTest, DecisionsFollowTheRuleRowsOfEachSpecies)
             for (const QString &name : *row.animations)
                 pet->type.animations.insert_or_assign(name, AnimationSource{name + ".png", std::nullopt});
         }
-        lister.windows.clear();
         if (row.windows)
             scan_sample_window();
         engine->current_mood = row.mood;

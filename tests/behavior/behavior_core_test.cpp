@@ -266,7 +266,10 @@ TEST_F(CoreTest, DiagnosticLinesOnlyInDebugMode)
     engine->current_mood = QStringLiteral("sad");
     engine->start_activity("idle2", 3000);
     engine->stop_all_activities();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "🐱 Black Cat initialized! Type: cat, Mood: happy\n"
+    // A new engine looks at the windows at once, and says what it found.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "🔍 Window scanning not available on Linux\n"
+                                                      "🌍 Ground surface at y=1020\n"
+                                                      "🐱 Black Cat initialized! Type: cat, Mood: happy\n"
                                                       "⚔️ Activity: attack for 2000ms (mood: happy)\n"
                                                       "⚠️ Animation 'happy' not available for current cat\n"
                                                       "🐱 Activity: idle2 for 3000ms (mood: sad)\n"

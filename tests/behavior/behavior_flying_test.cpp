@@ -250,9 +250,9 @@ TEST_F(FlyingTest, ABirdLetGoInTheAirGlidesAtOnceToTheNearestHold)
 {
     fakes::FakeWindowLister lister;
     lister.windows = {{1, true, QRect(600, 350, 400, 300), QStringLiteral("Editor")}};
-    make_engine("crow", QRect(500, 260, 64, 64)); // above and left of the top-left corner
-    for (int i = 0; i < 40; ++i)
-        engine->environment.scan_environment();
+    // Above and left of the top-left corner, let go right after it opened:
+    // it knows the window from the start.
+    make_engine("crow", QRect(500, 260, 64, 64));
     random.fallback_fraction = 0.5;                  // no decision takes off at random
     engine->current_mood = QStringLiteral("sleepy"); // and one held starts nothing
     engine->let_go();

@@ -13,14 +13,9 @@ DESKTOP = (48, 80, 112)
 # and in any case every 2 s: a pet that notices within this time was told.
 REACTION_SECONDS = 1.0
 DROP_HEIGHT = 250       # how far above a window's top edge a pet is let go
-# A bird decides every half second at the highest activity, but most of its
-# flights go elsewhere: one bird first sat on a corner of a small window
-# after 30 s to well over 3 minutes, so three look out for one.
-BIRDS = 3
-PERCH_TIMEOUT = 240.0
-# A bird in flight moves on every 50 ms tick; one that stays this long at a
-# corner sits there, as a person sees it.
-PERCH_HOLD_SECONDS = 0.3
+# A glide covers four pixels a tick: a hundred pixels in about a second and
+# a half, with room here for a busy machine.
+PERCH_GLIDE_SECONDS = 15.0
 
 
 class WindowSurfaces(PetScenario):
@@ -90,28 +85,18 @@ class WindowSurfaces(PetScenario):
         self.drop_pet(pet, (frame.x + frame.width // 3, frame.y + 40))
         self.wait_resting(pet.id, "the cat to fall through the window to the ground")
 
-    def bird_windows(self):
-        shown = [history.id for history in self.events.shown(BIRD_SIZE)]
-        return shown if len(shown) == BIRDS else None
-
-    def sits_at(self, bird_id, spots):
-        """Whether the bird stays at one of the spots (top-left corners of
-        its window) for a moment."""
-        bird = self.window(bird_id)
-        at_spot = bird is not None and (bird.x, bird.y) in spots
-        return at_spot and holds_for(lambda: self.window(bird_id) == bird, PERCH_HOLD_SECONDS)
-
-    def test_a_bird_perches_on_a_windows_top_corner(self):
-        self.prepare("preferences.json", {"activity_frequency": 10})
+    def test_a_bird_let_go_beside_a_windows_corner_perches_on_it(self):
         self.prepare("progression.json", progression_record(unlocked_pets=["mochi", "crow"]))
-        # Small and in the middle: a flight covers at most 400 pixels each
-        # way, and a bird reaches this window's corners from most of the screen.
         user_window = self.open_user_window(160, 120, 880, 480)
         frame = user_window.frame()
-        on_corners = {(frame.x, frame.y - BIRD_SIZE[1]),
-                      (frame.x + frame.width - BIRD_SIZE[0], frame.y - BIRD_SIZE[1])}
-        self.launch(args=("--pet", "crow") * BIRDS)
-        birds = self.wait(self.bird_windows, f"{BIRDS} bird windows")
+        corner = (frame.x, frame.y - BIRD_SIZE[1])
+        self.launch(args=("--pet", "crow"))
+        bird = self.window(self.wait_for_new_window(BIRD_SIZE, what="the bird window"))
 
-        self.wait(lambda: any(self.sits_at(bird, on_corners) for bird in birds),
-                  f"a bird to perch with its feet on a top corner of {frame}", PERCH_TIMEOUT)
+        # Above and to the left of the corner, clear of the window: the
+        # corner is the nearest hold, nearer than the ground far below.
+        self.drop_pet(bird, (corner[0] - 100, corner[1] - 30))
+        # Every place the window took is on record: it lands there even when
+        # its next decision, which may come as it lands, takes it off again.
+        self.wait(lambda: corner + BIRD_SIZE in self.events.history(bird.id).positions,
+                  f"the bird to glide onto the top-left corner of {frame}", PERCH_GLIDE_SECONDS)
