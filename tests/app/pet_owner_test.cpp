@@ -8,8 +8,11 @@
 #include "persistence/preferences.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QPointer>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -58,6 +61,26 @@ TEST_F(PetOwnerTest, ClosingTheFirstPetLeavesTheOthersAliveMovingAndSaved)
     EXPECT_EQ(saved_open_pets(), QStringList{"black_cat"});
     const JsonRecord stats = json_value::object(preferences::load_preferences(), "pet_stats");
     EXPECT_TRUE(stats.contains("black_cat"));
+}
+
+// A program once ended by itself with its only pet: a close the window
+// system sends on its own (another program's request, a window manager
+// tidying up) must close nothing.
+TEST_F(PetOwnerTest, ACloseTheWindowSystemSendsByItselfLeavesThePetOpen)
+{
+    Pippaloo &only = owner.open_pet(type("crow"));
+    int endings = 0;
+    QObject::connect(&owner, &PetOwner::every_pet_closed, [&endings] { ++endings; });
+
+    QCloseEvent from_outside;
+    QSpontaneKeyEvent::setSpontaneous(&from_outside);
+    // As Qt hands the window system's request on: to the window, then to the pet.
+    QCoreApplication::instance()->notify(only.windowHandle(), &from_outside);
+
+    EXPECT_FALSE(from_outside.isAccepted());
+    EXPECT_TRUE(only.isVisible());
+    EXPECT_EQ(ACTIVE_PETS, std::vector<Pippaloo *>{&only});
+    EXPECT_EQ(endings, 0);
 }
 
 TEST_F(PetOwnerTest, TheLastCloseEndsTheProgramAndTheNextStartBringsThatPetBack)
