@@ -105,22 +105,10 @@ void apply_saved_settings_to_every_pet()
 
 void Pippaloo::init_ui()
 {
-    platform_ = platform::folders().os_name();
-    Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool;
-    if (platform_ == QLatin1String("Linux"))
-        flags |= Qt::X11BypassWindowManagerHint;
-    else if (platform_ == QLatin1String("Darwin"))
-        flags |= Qt::WindowDoesNotAcceptFocus;
-    setWindowFlags(flags);
-    setAttribute(Qt::WA_TranslucentBackground);
-    if (platform_ == QLatin1String("Darwin")) {
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_MacAlwaysShowToolWindow);
-    }
     setWindowTitle("Pippaloo");
     move(start_position(window_size_));
     platform::WindowSystem &window_system = platform::window_system();
-    window_system.keep_floating(*this, platform::FloatingLayer::Pet);
+    window_system.prepare_floating(*this, platform::FloatingLayer::Pet);
     connect(&window_system, &platform::WindowSystem::compositing_changed, this, qOverload<>(&QWidget::update));
     // Shaped before it is first shown, so no square ever flashes on screen.
     overlay_shape_ = stats_overlay_shape();
@@ -291,11 +279,6 @@ void Pippaloo::mouseReleaseEvent(QMouseEvent *event)
 
 bool Pippaloo::event(QEvent *event)
 {
-    // On macOS a pet must never take the focus from the user's work.
-    if (platform_ == QLatin1String("Darwin") && event->type() == QEvent::WindowActivate) {
-        event->ignore();
-        return true;
-    }
     if (!is_input(event->type()))
         return QWidget::event(event);
     // The ticks a resting pet slept through happened before what the user

@@ -159,7 +159,6 @@ private:
     std::unique_ptr<SpriteManager> sprite_manager_;
     std::unique_ptr<BehaviorManager> behavior_manager_;
     QPointer<DebugOverlay> debug_overlay_;
-    QString platform_;
     // A child of the window, as a member: it stops with it.
     QTimer progression_timer_{this};
     std::unique_ptr<PetInfoWindow> info_window_;
