@@ -1,9 +1,9 @@
 // The pets' beat. A single timer drives every pet's behaviour ticks and
 // animation frames in turn, hands every pet it serves the same World, looked
-// at once in that beat, and sleeps for as long as nothing on screen can change: a pet that
-// moves gets a tick every 50 ms, a pet at rest only when a frame of its
-// picture changes or something is due, and the ticks it slept through run
-// together then, so its moods and choices keep their times.
+// at once in that beat, and sleeps for as long as nothing on screen can
+// change: a pet that moves gets a tick every 50 ms, a pet at rest only when a
+// frame of its picture changes or something is due, and the ticks it slept
+// through run together then, so its moods and choices keep their times.
 #pragma once
 
 #include "environment/world_builder.h"
