@@ -69,7 +69,7 @@ void Pippaloo::take_type(const PetTypeEntry &pet_type)
     progression_ = std::make_unique<ProgressionSystem>(pet_type.key);
     apply_window_size(window_size_for(pet_type));
     sprite_manager_ = std::make_unique<SpriteManager>(pet_type, window_size_);
-    behavior_manager_ = std::make_unique<BehaviorManager>(*this);
+    behavior_manager_ = std::make_unique<BehaviorManager>(*this, owner_.heartbeat().world());
 }
 
 void Pippaloo::show_notification(const QString &title, const QString &message)
@@ -149,13 +149,17 @@ void Pippaloo::setup_timers()
     owner_.heartbeat().join(*this);
 }
 
-void Pippaloo::run_behaviour_ticks(int ticks)
+void Pippaloo::run_behaviour_ticks(int ticks, const World &world)
 {
     if (dragging_)
         return; // a held pet neither falls nor chooses
-    for (int tick = 0; tick < ticks; ++tick)
-        behavior_manager_->update();
+    behavior_manager_->update(world, ticks);
     stats_->update(); // on its own clock, whatever the number of ticks
+}
+
+PetPlace Pippaloo::place() const
+{
+    return {pet_geometry(), pet_type_->key, static_cast<const PetHost *>(this)};
 }
 
 bool Pippaloo::moves_every_tick() const

@@ -51,7 +51,8 @@ public:
     void show_notification(const QString &title, const QString &message) override;
 
     // HeartbeatClient
-    void run_behaviour_ticks(int ticks) override;
+    void run_behaviour_ticks(int ticks, const World &world) override;
+    PetPlace place() const override;
     bool moves_every_tick() const override;
     int ticks_until_due() const override;
     void step_frame() override;

@@ -110,18 +110,6 @@ inline Folders &folders()
     return get<Folders>();
 }
 
-// While one exists, the pointer is read once, and every later read gets that
-// answer: the program's heartbeat makes one for each beat, so that all pets
-// and all their ticks of the beat share one look instead of a round trip to
-// the window system each.
-class OneLookAtTheWorld {
-public:
-    OneLookAtTheWorld();
-    ~OneLookAtTheWorld();
-    OneLookAtTheWorld(const OneLookAtTheWorld &) = delete;
-    OneLookAtTheWorld &operator=(const OneLookAtTheWorld &) = delete;
-};
-
 // Puts a fake in place for its own lifetime and restores what was there.
 template <typename Seam> class ScopedSeam {
 public:

@@ -227,7 +227,8 @@ void DebugOverlay::refresh()
 
 void DebugOverlay::draw(QPainter &painter, debug_view::Look look) const
 {
-    debug_view::paint(painter, behavior_manager->environment, debug_view::view_of(*behavior_manager), look, pos());
+    debug_view::paint(painter, behavior_manager->world().environment, debug_view::view_of(*behavior_manager), look,
+                      pos());
 }
 
 void DebugOverlay::paintEvent(QPaintEvent *)
