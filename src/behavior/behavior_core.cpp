@@ -152,15 +152,21 @@ void BehaviorManager::tick()
     else if (config::GRAVITY_ENABLED)
         apply_gravity();
     check_cursor_interaction();
-    if (!current_activity) {
+    if (person_away)
+        tend_nap();
+    else if (!current_activity)
         update_activities();
-    } else {
-        update_activity();
-        // A walk whose time ran out in this tick takes no further step.
-        if (current_activity == WALK)
-            update_walking_activity();
-    }
+    else
+        step_activity();
     check_screen_bounds();
+}
+
+void BehaviorManager::step_activity()
+{
+    update_activity();
+    // A walk whose time ran out in this tick takes no further step.
+    if (current_activity == WALK)
+        update_walking_activity();
 }
 
 bool BehaviorManager::is_moving() const
@@ -187,6 +193,11 @@ void BehaviorManager::update_mood()
     mood_timer += TICK_MS;
     if (mood_timer < mood_duration)
         return;
+    // A pet napping while the person is away stays sleepy until they are back.
+    if (person_away) {
+        mood_timer = 0;
+        return;
+    }
 
     const double total = std::accumulate(mood_weights.begin(), mood_weights.end(), 0.0);
     const double draw = platform::random().fraction() * total;

@@ -99,6 +99,16 @@ public:
     // standing pose (the rim of a bed).
     bool is_held() const;
 
+    // The person's absence (behavior_napping.cpp). Told that the person went
+    // away, the pet grows sleepy and lies down once a fall, a leap or a
+    // flight has ended, and sleeps for as long as the absence lasts; told
+    // that the person is back, a pet that sleeps wakes and greets.
+    void person_went_away();
+    void person_came_back();
+    // Whether its nap is under way: the nap's pose is the activity and shows.
+    bool naps() const;
+    bool person_away = false;
+
     // The cursor and the pet's desktop items (behavior_reactions.cpp).
     void check_cursor_interaction();
     void check_item_interactions();
@@ -191,6 +201,13 @@ private:
     std::optional<QRect> screen_spanning(int x) const;
     // The screen a walk or flight starting at x plans on: the one under x, else screen 0.
     QRect home_screen(int x) const;
+
+    // The step of the current activity at a tick: its clock, and a walk's
+    // or leap's move.
+    void step_activity();
+    // What the pet does at a tick while the person is away, instead of choosing.
+    void tend_nap();
+    void lie_down_for_nap(const QString &pose);
 
     void take_perch_pose();
     void hover();

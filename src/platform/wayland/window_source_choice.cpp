@@ -5,18 +5,6 @@
 namespace platform::wayland {
 namespace {
 
-bool on_desktop(const Session &session, const QString &name)
-{
-    const QStringList names = session.current_desktop.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    return names.contains(name, Qt::CaseInsensitive);
-}
-
-bool on_wayland(const Session &session)
-{
-    return !session.wayland_display.isEmpty() ||
-           session.session_type.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
-}
-
 // Where no desktop list is read, X11's is all there is: on a Wayland desktop
 // it holds the X programs' windows only.
 WindowSourceChoice x11_or_nothing(const Session &session, const QString &why)
@@ -28,6 +16,18 @@ WindowSourceChoice x11_or_nothing(const Session &session, const QString &why)
 }
 
 } // namespace
+
+bool on_desktop(const Session &session, const QString &name)
+{
+    const QStringList names = session.current_desktop.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+bool on_wayland(const Session &session)
+{
+    return !session.wayland_display.isEmpty() ||
+           session.session_type.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
+}
 
 WindowSourceChoice choose_window_source(const Session &session)
 {

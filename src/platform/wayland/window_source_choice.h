@@ -36,6 +36,11 @@ struct WindowSourceChoice {
 
 WindowSourceChoice choose_window_source(const Session &session);
 
+// Whether XDG_CURRENT_DESKTOP names that desktop, in any case.
+bool on_desktop(const Session &session, const QString &name);
+// Whether the session is a Wayland one, XWayland and all.
+bool on_wayland(const Session &session);
+
 // This process's environment, with Qt's platform name.
 Session session_from_environment(const QString &qt_platform);
 
