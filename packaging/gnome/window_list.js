@@ -89,6 +89,9 @@ function makeWindowListPusher(Gio, GLib, Meta) {
 
         _record(window, workspace) {
             // The frame a person sees: client-side shadows are not part of it.
+            // In the shell's stage coordinates, which XWayland's (the pets')
+            // agree with at scale 1: measured on GNOME Shell 43, a pet's X
+            // bottom row sits on the frame's top.
             const frame = window.get_frame_rect();
             return {
                 id: window.get_id(),

@@ -389,11 +389,20 @@ class GnomeNativeWindow:
             " const r = w.get_frame_rect(); return r.width > 0 && [r.x, r.y, r.width, r.height]; })()")
         return tuple(frame) if frame else None
 
-    def move(self, x, y):
-        """Moves the window and gives its frame once the move has landed."""
-        self.session.eval(f"(() => {{ {self._window()}.move_frame(true, {x}, {y}); return true; }})()")
-        self.frame = wait_until(lambda: (frame := self.read_frame()) and frame[:2] == (x, y) and frame,
-                                STARTUP_TIMEOUT, f"the window to move to {(x, y)}", self.session.describe)
+    def move(self, x, y, size=None):
+        """Moves the window (and resizes it towards size: the terminal keeps
+        to whole character cells) and gives its frame once it has landed."""
+        if size:
+            action = f"move_resize_frame(true, {x}, {y}, {size[0]}, {size[1]})"
+        else:
+            action = f"move_frame(true, {x}, {y})"
+        self.session.eval(f"(() => {{ {self._window()}.{action}; return true; }})()")
+
+        def landed():
+            frame = self.read_frame()
+            resized = not size or (frame and frame[2:] != self.frame[2:])
+            return frame if frame and frame[:2] == (x, y) and resized else None
+        self.frame = wait_until(landed, STARTUP_TIMEOUT, f"the window to move to {(x, y)}", self.session.describe)
         return self.frame
 
     def close(self):

@@ -43,7 +43,7 @@ const WindowLister &lister_for(wayland::WindowSource source, const wayland::Sess
     case wayland::WindowSource::Gnome:
         // Where the shell cannot be asked, the X server's list is the next best.
         if ((lister = source == wayland::WindowSource::KWin ? wayland::start_kwin_window_source()
-                                                             : wayland::start_gnome_window_source()))
+                                                            : wayland::start_gnome_window_source()))
             return *lister;
         [[fallthrough]];
     case wayland::WindowSource::X11:
@@ -64,8 +64,8 @@ public:
     {
         std::vector<RawWindow> windows = chosen().list_windows();
         // The X server and the compositors speak in device pixels (XWayland's
-        // agree with the compositor's at scale 1); a scaled desktop places
-        // its pets in its own.
+        // agree with the compositor's at scale 1, as measured on sway, KWin
+        // and GNOME Shell); a scaled desktop places its pets in its own.
         const std::vector<ScaledScreen> screens = scaled_screens();
         for (RawWindow &window : windows)
             window.rect = from_device_pixels(window.rect, screens);

@@ -19,11 +19,11 @@ enum class ExtensionState { Unknown, Enabled, Disabled, Error, OutOfDate, Other 
 ExtensionState extension_state_from_number(std::optional<double> state);
 
 enum class ExtensionStep {
-    Serve,             // it runs: its pushes are coming
-    Enable,            // known and off: asking the shell to enable it starts it now
-    InstallForLogin,   // the shell has no working copy: one goes in the user's folder
-    WaitForLogin,      // a copy is installed but the shell has not read it yet
-    Failed,            // the shell cannot run the very copy the program ships
+    Serve,           // it runs: its pushes are coming
+    Enable,          // known and off: asking the shell to enable it starts it now
+    InstallForLogin, // the shell has no working copy: one goes in the user's folder
+    WaitForLogin,    // a copy is installed but the shell has not read it yet
+    Failed,          // the shell cannot run the very copy the program ships
 };
 
 // installed_copy: a copy sits in a folder the shell reads (the user's own or

@@ -113,11 +113,12 @@ const QString LOG_IN_AGAIN = QStringLiteral(
 void prepare_extension(const GnomeShellWindowSource &source)
 {
     const QVariantMap info = source.extension_info(GNOME_EXTENSION_UUID);
-    const ExtensionState state = extension_state_from_number(
-        info.contains(QStringLiteral("state")) ? std::optional<double>(info.value(QStringLiteral("state")).toDouble())
-                                               : std::nullopt);
-    const QString shipped = shipped_file(QStringLiteral("gnome-shell/%1/%2")
-                                             .arg(extension_style(source.shell_version()), GNOME_EXTENSION_UUID));
+    const ExtensionState state =
+        extension_state_from_number(info.contains(QStringLiteral("state"))
+                                        ? std::optional<double>(info.value(QStringLiteral("state")).toDouble())
+                                        : std::nullopt);
+    const QString shipped = shipped_file(
+        QStringLiteral("gnome-shell/%1/%2").arg(extension_style(source.shell_version()), GNOME_EXTENSION_UUID));
     const bool current_user_copy = !shipped.isEmpty() && same_files(shipped, user_copy_folder());
     QString why;
     switch (extension_step(state, installed_anywhere(), current_user_copy)) {

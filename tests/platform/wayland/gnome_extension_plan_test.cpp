@@ -42,9 +42,12 @@ TEST(GnomeExtensionPlan, TheShellsStateDecidesTheStep)
 
 TEST(GnomeExtensionPlan, TheShellsVersionPicksHowTheExtensionIsLoaded)
 {
-    for (const auto &[version, style] : std::vector<std::pair<QString, QString>>{
-             {"43.9", "imports"}, {"44.0", "imports"}, {"45.beta", "module"}, {"50.1", "module"},
-             {"", "module"}, {"unknown", "module"}}) {
+    for (const auto &[version, style] : std::vector<std::pair<QString, QString>>{{"43.9", "imports"},
+                                                                                 {"44.0", "imports"},
+                                                                                 {"45.beta", "module"},
+                                                                                 {"50.1", "module"},
+                                                                                 {"", "module"},
+                                                                                 {"unknown", "module"}}) {
         SCOPED_TRACE(version.toStdString());
         EXPECT_EQ(platform::wayland::extension_style(version), style);
     }
