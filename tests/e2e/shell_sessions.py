@@ -396,12 +396,17 @@ class GnomeNativeWindow:
             action = f"move_resize_frame(true, {x}, {y}, {size[0]}, {size[1]})"
         else:
             action = f"move_frame(true, {x}, {y})"
-        self.session.eval(f"(() => {{ {self._window()}.{action}; return true; }})()")
+        request = f"(() => {{ {self._window()}.{action}; return true; }})()"
 
+        # Mutter places a new window once its first frame is drawn, over a
+        # move asked for before: the move is asked for again until it holds.
         def landed():
             frame = self.read_frame()
             resized = not size or (frame and frame[2:] != self.frame[2:])
-            return frame if frame and frame[:2] == (x, y) and resized else None
+            if frame and frame[:2] == (x, y) and resized:
+                return frame
+            self.session.eval(request)
+            return None
         self.frame = wait_until(landed, STARTUP_TIMEOUT, f"the window to move to {(x, y)}", self.session.describe)
         return self.frame
 
