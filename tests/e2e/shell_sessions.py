@@ -412,3 +412,23 @@ class GnomeNativeWindow:
 
     def close(self):
         end_process(self.process)
+
+
+def send_hostile_pushes(env, names=None):
+    """Calls the program's window list object from a stranger on the bus:
+    an empty list, a text nested too deep, and one that is no JSON. Sent to
+    the names given, else to every name the bus has (the program's among
+    them)."""
+    if names is None:
+        listed = subprocess.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                                 "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.ListNames"],
+                                env=env, capture_output=True, text=True, timeout=10).stdout
+        names = [word.strip("',[]()") for word in listed.split() if word.strip("',[]()").startswith(":")]
+    empty = '{"windows": []}'
+    for name in names:
+        for payload in (empty, '{"windows": [' * 5000, "\x01garbage"):
+            # The program sends no reply to a push, and some of the session's
+            # programs answer no calls at all: gdbus gives up on a reply soon.
+            subprocess.run(["gdbus", "call", "--session", "--timeout", "1", "--dest", name, "--object-path",
+                            "/io/github/pippaloo/Windows", "--method", "io.github.pippaloo.Windows.Update",
+                            payload], env=env, capture_output=True, timeout=10)

@@ -1,7 +1,8 @@
 """Pets on native Wayland windows under GNOME Shell, headless, with a
 weston-terminal as the user's window. With the program's extension running
-since the login, a black cat lands on the window's top edge, rides along
-when it moves and falls when it closes, and a bird perches on a top corner.
+since the login, a black cat lands on the window's top edge, shrugs off a
+stranger's pushes, rides along when it moves and falls when it closes, and
+a bird perches on a top corner.
 Without it, the program installs it for the next login, says so once, and
 the pets keep to the ground until the shell is started again."""
 
@@ -12,9 +13,10 @@ from pathlib import Path
 
 from fixture import BIRD_SIZE, CAT_SIZE, GROUND_LINE, PetScenario, progression_record
 from polling import holds_for
-from shell_sessions import GnomeNativeWindow, GnomeSession, missing_tools
+from shell_sessions import GnomeNativeWindow, GnomeSession, missing_tools, send_hostile_pushes
 
 EXTENSION_UUID = "pippaloo-windows@pippaloo.github.io"
+PROGRAM_NAME = "io.github.pippaloo.Windows"
 # The extension pushes every change at once: a pet that follows within this
 # time was told by the push, not by a scan of its own.
 REACTION_SECONDS = 2.0
@@ -80,6 +82,13 @@ class GnomeWindows(GnomeScenario):
         self.assertEqual(self.session.extension_state(EXTENSION_UUID), 1.0, "the extension runs in the shell")
         self.assertTrue(holds_for(lambda: self.window(cat.id).bottom == CATCHING_TOP, 1.0),
                         "the cat did not stay on the window")
+
+        # Only the shell is listened to: a stranger who finds the program by
+        # the name the extension watches moves nothing. (Quickly: the cat
+        # may walk off the window's end if given the time.)
+        send_hostile_pushes(self.session.session_env(), names=[PROGRAM_NAME])
+        self.assertTrue(holds_for(lambda: self.window(cat.id) and self.window(cat.id).bottom == CATCHING_TOP,
+                                  1.0), "a hostile push moved the cat")
 
         for new_top in (700, 850):
             user_window.move(x, new_top)
