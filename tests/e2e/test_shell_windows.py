@@ -4,12 +4,11 @@ user's window. A black cat lands on the window's top edge, rides along when
 it moves and falls when it closes; a hostile message on the bus moves
 nothing."""
 
-import subprocess
 import unittest
 
 from fixture import CAT_SIZE, GROUND_LINE, PetScenario, progression_record
 from polling import holds_for
-from shell_sessions import KWinSession, NativeWindow, missing_tools
+from shell_sessions import KWinSession, NativeWindow, missing_tools, send_hostile_pushes
 
 # The shell pushes every change at once: a pet that follows within this
 # time was told by the push, not by a scan of its own.
@@ -61,7 +60,7 @@ class KWinWindows(PetScenario):
 
         # Untrusted senders on the bus are not listened to, nor is a list
         # that is not one: the cat stays where it stands.
-        self.send_hostile_pushes()
+        send_hostile_pushes(self.session.native_env())
         self.assertTrue(holds_for(lambda: self.window(cat.id) and self.window(cat.id).bottom == CATCHING_TOP,
                                   1.0), "a hostile push moved the cat")
 
@@ -75,16 +74,3 @@ class KWinWindows(PetScenario):
                   "the cat to fall when the window closes", REACTION_SECONDS)
         self.wait_resting(cat.id, "the cat back on the ground", bottom=GROUND_LINE)
         self.assertTrue(program.running(), program.describe())
-
-    def send_hostile_pushes(self):
-        """Calls the program's object from a stranger on the bus: the
-        program's bus name is read from what it gave KWin to call."""
-        names = subprocess.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
-                                "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.ListNames"],
-                               env=self.session.native_env(), capture_output=True, text=True, timeout=10).stdout
-        empty = '{"windows": []}'
-        for name in [word.strip("',[]()") for word in names.split() if word.strip("',[]()").startswith(":")]:
-            for payload in (empty, '{"windows": [' * 5000, "\x01garbage"):
-                subprocess.run(["gdbus", "call", "--session", "--dest", name, "--object-path",
-                                "/io/github/pippaloo/Windows", "--method", "io.github.pippaloo.Windows.Update",
-                                payload], env=self.session.native_env(), capture_output=True, timeout=10)

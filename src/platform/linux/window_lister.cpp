@@ -1,10 +1,11 @@
 // On Linux the pets see other programs' windows through the desktop's own
-// list where it shares one (sway, Hyprland), else through the X server when
+// list where it shares one (sway, Hyprland, KWin, GNOME Shell), else through the X server when
 // the program runs on X11, XWayland included. Where neither can be read
 // (offscreen, or a Wayland desktop that shares no list) they see only the
 // ground.
 #include "platform/native_pixels.h"
 #include "platform/output.h"
+#include "platform/wayland/gnome_start.h"
 #include "platform/wayland/hyprland_window_lister.h"
 #include "platform/wayland/kwin_start.h"
 #include "platform/wayland/sway_window_lister.h"
@@ -39,8 +40,10 @@ const WindowLister &lister_for(wayland::WindowSource source, const wayland::Sess
             own_pid());
         return *lister;
     case wayland::WindowSource::KWin:
-        // Where KWin will not run the script, the X server's list is the next best.
-        if ((lister = wayland::start_kwin_window_source()))
+    case wayland::WindowSource::Gnome:
+        // Where the shell cannot be asked, the X server's list is the next best.
+        if ((lister = source == wayland::WindowSource::KWin ? wayland::start_kwin_window_source()
+                                                            : wayland::start_gnome_window_source()))
             return *lister;
         [[fallthrough]];
     case wayland::WindowSource::X11:
@@ -61,8 +64,8 @@ public:
     {
         std::vector<RawWindow> windows = chosen().list_windows();
         // The X server and the compositors speak in device pixels (XWayland's
-        // agree with the compositor's at scale 1); a scaled desktop places
-        // its pets in its own.
+        // agree with the compositor's at scale 1, as measured on sway, KWin
+        // and GNOME Shell); a scaled desktop places its pets in its own.
         const std::vector<ScaledScreen> screens = scaled_screens();
         for (RawWindow &window : windows)
             window.rect = from_device_pixels(window.rect, screens);

@@ -50,8 +50,14 @@ WindowSourceChoice choose_window_source(const Session &session)
                 QStringLiteral("KDE Plasma on Wayland: KWin runs a script of the program's own that sends them"),
                 false};
     }
-    if (on_desktop(session, QStringLiteral("GNOME")))
-        return x11_or_nothing(session, QStringLiteral("GNOME on Wayland, whose own list is not read yet"));
+    if (on_desktop(session, QStringLiteral("GNOME"))) {
+        if (session.qt_platform != QLatin1String("xcb"))
+            return x11_or_nothing(session, QStringLiteral("GNOME on Wayland"));
+        return {WindowSource::Gnome,
+                QStringLiteral("GNOME on Wayland: GNOME Shell runs an extension of the program's own that sends "
+                               "them"),
+                false};
+    }
     // The X server would list only the X programs' windows, not the native
     // ones that may cover them: a pet could stand on a window no one sees.
     const QString desktop =
@@ -79,6 +85,8 @@ QString source_name(WindowSource source)
         return QStringLiteral("Hyprland's sockets");
     case WindowSource::KWin:
         return QStringLiteral("KWin's script");
+    case WindowSource::Gnome:
+        return QStringLiteral("GNOME Shell's extension");
     case WindowSource::X11:
         return QStringLiteral("the X11 window list");
     case WindowSource::None:

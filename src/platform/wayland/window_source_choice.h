@@ -11,6 +11,7 @@ enum class WindowSource {
     Sway,     // the i3-compatible IPC socket
     Hyprland, // the request and event sockets
     KWin,     // KDE Plasma: a KWin script of the program's own sends the list
+    Gnome,    // GNOME Shell: an extension of the program's own sends the list
     X11,      // the X server's list (XWayland holds only the X programs' windows)
     None,     // the ground only
 };
