@@ -26,6 +26,8 @@ public:
     // The wrapped lister's count, read again once it is CHANGES_REUSE_SECONDS
     // old by the clock seam.
     std::uint64_t change_count() const override;
+    // Kept by the source in memory, so read afresh every time.
+    std::optional<PointerReport> pointer() const override { return lister_.pointer(); }
 
 private:
     const WindowLister &lister_;

@@ -1,5 +1,6 @@
 // Production answers of the seams, from Qt and the operating system.
 #include "cached_window_lister.h"
+#include "pointer_choice.h"
 #include "seams.h"
 #include "window_lister_platform.h"
 
@@ -103,8 +104,12 @@ public:
     }
     QPoint cursor_pos() const override
     {
-        return looked_up(current_look.cursor, [] { return QCursor::pos(); });
+        return looked_up(current_look.cursor,
+                         [this] { return pointer_choice_.choose(QCursor::pos(), window_lister().pointer()); });
     }
+
+private:
+    mutable PointerChoice pointer_choice_;
 };
 
 class SystemFolders final : public Folders {

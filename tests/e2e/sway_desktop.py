@@ -41,7 +41,7 @@ def _desktop_user():
 
 
 class SwaySession:
-    def __init__(self):
+    def __init__(self, scale=1):
         self.user = _desktop_user()
         self._pointer = None
         self.runtime = tempfile.mkdtemp(prefix="pippaloo-sway-")
@@ -50,7 +50,7 @@ class SwaySession:
         config = os.path.join(self.runtime, "config")
         colour = "#{:02x}{:02x}{:02x}".format(*BACKGROUND)
         with open(config, "w") as text:
-            text.write("output HEADLESS-1 resolution 1920x1080 position 0 0 bg " + colour + " solid_color\n"
+            text.write(f"output HEADLESS-1 resolution 1920x1080 position 0 0 scale {scale} bg {colour} solid_color\n"
                        "xwayland enable\n"
                        f'for_window [app_id="^{FOOT_APP_ID}$"] floating enable, border normal\n')
         self.env = dict(PATH=os.environ.get("PATH", "/usr/bin:/bin"), HOME=self.runtime, XDG_RUNTIME_DIR=self.runtime,

@@ -69,6 +69,13 @@ public:
         return windows;
     }
     std::uint64_t change_count() const override { return chosen().change_count(); }
+    std::optional<PointerReport> pointer() const override
+    {
+        std::optional<PointerReport> report = chosen().pointer();
+        if (report)
+            report->position = from_device_pixels(report->position, scaled_screens());
+        return report;
+    }
 
     // The choice, once Qt has named its platform.
     const std::optional<wayland::WindowSourceChoice> &choice() const
