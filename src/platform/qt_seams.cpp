@@ -1,4 +1,5 @@
 // Production answers of the seams, from Qt and the operating system.
+#include "pointer_choice.h"
 #include "seams.h"
 #include "window_lister_platform.h"
 
@@ -81,7 +82,10 @@ public:
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
     }
-    QPoint cursor_pos() const override { return QCursor::pos(); }
+    QPoint cursor_pos() const override { return pointer_choice_.choose(QCursor::pos(), window_lister().pointer()); }
+
+private:
+    mutable PointerChoice pointer_choice_;
 };
 
 class SystemFolders final : public Folders {

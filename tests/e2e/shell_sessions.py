@@ -18,6 +18,7 @@ from pathlib import Path
 
 from desktop import SCREEN_HEIGHT, SCREEN_WIDTH, STARTUP_TIMEOUT, end_process, start_process
 from polling import wait_until
+from wayland_pointer import KWinFakePointer
 
 # A session bus, a compositor and XWayland come up in a few seconds here;
 # the machine may be busy with other builds.
@@ -82,8 +83,10 @@ class KWinSession:
         self._scripts_folder = scratch
         env = {name: value for name, value in os.environ.items()
                if name not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM")}
+        # Fake input, for a pointer of the scenario's own, is offered only to
+        # the programs KWin trusts, unless told to trust every one.
         env.update(XDG_RUNTIME_DIR=str(self.runtime), HOME=str(scratch), KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1",
-                   PIPPALOO_SESSION_ENV=str(environment_file))
+                   KWIN_WAYLAND_NO_PERMISSION_CHECKS="1", PIPPALOO_SESSION_ENV=str(environment_file))
         with open(self.log_path, "w") as log:
             self.process = start_process(
                 ["dbus-run-session", "--", str(kwin), "--virtual", "--xwayland", "--width", str(width),
@@ -99,6 +102,7 @@ class KWinSession:
         self.display = session["DISPLAY"]
         self.bus = session["DBUS_SESSION_BUS_ADDRESS"]
         self.wayland_display = session["WAYLAND_DISPLAY"]
+        self._pointer = None
 
     def program_env(self):
         """What a program of the user's Plasma session finds set."""
@@ -138,7 +142,15 @@ class KWinSession:
         finally:
             self.call("/Scripting", "org.kde.kwin.Scripting.unloadScript", name)
 
+    def pointer(self):
+        """Our own pointer on KWin's seat: XWayland's follows it only over X windows."""
+        if self._pointer is None:
+            self._pointer = KWinFakePointer(str(self.runtime / self.wayland_display))
+        return self._pointer
+
     def stop(self):
+        if getattr(self, "_pointer", None) is not None:
+            self._pointer.close()
         stop_process_group(self.process)
         self._scratch.cleanup()
 
@@ -148,9 +160,11 @@ class NativeWindow:
     read through scenario scripts that KWin runs (it prints what they find to
     its output, which the scenario reads)."""
 
-    def __init__(self, session):
+    def __init__(self, session, font_size=None):
+        """font_size sets its size: 80 columns by 24 rows of it."""
         self.session = session
-        self.process = start_process(["weston-terminal", "--shell=/bin/cat"], env=session.native_env(),
+        size = [f"--font-size={font_size}"] if font_size else []
+        self.process = start_process(["weston-terminal", "--shell=/bin/cat", *size], env=session.native_env(),
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         self.frame = None

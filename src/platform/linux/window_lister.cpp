@@ -63,15 +63,26 @@ public:
     std::vector<RawWindow> list_windows() const override
     {
         std::vector<RawWindow> windows = chosen().list_windows();
-        // The X server and the compositors speak in device pixels (XWayland's
-        // agree with the compositor's at scale 1, as measured on sway, KWin
-        // and GNOME Shell); a scaled desktop places its pets in its own.
+        // The X server and the compositors speak in device pixels; a scaled
+        // desktop places its pets in its own. XWayland's coordinates agree
+        // with the compositor's at scale 1, as measured on sway, KWin and
+        // GNOME Shell. Measured on sway 1.7 and KWin 5.27 at scale 2: both
+        // give XWayland the output's logical size and enlarge what it draws,
+        // so their coordinates are XWayland's and Qt's scale there is 1, as
+        // at scale 1.
         const std::vector<ScaledScreen> screens = scaled_screens();
         for (RawWindow &window : windows)
             window.rect = from_device_pixels(window.rect, screens);
         return windows;
     }
     std::uint64_t change_count() const override { return chosen().change_count(); }
+    std::optional<PointerReport> pointer() const override
+    {
+        std::optional<PointerReport> report = chosen().pointer();
+        if (report)
+            report->position = from_device_pixels(report->position, scaled_screens());
+        return report;
+    }
 
     // The choice, once Qt has named its platform.
     const std::optional<wayland::WindowSourceChoice> &choice() const
