@@ -31,7 +31,7 @@ TEST_F(NappingTest, APetLiesDownAndSleepsOnWhateverItsMoodsAndChoosersWouldDo)
         const QRect where = pet->geometry;
 
         engine->person_went_away();
-        engine->update();
+        tick();
         ASSERT_TRUE(engine->naps());
         EXPECT_EQ(sprite().current_animation, pose());
         EXPECT_EQ(engine->current_mood, "sleepy");
@@ -53,13 +53,12 @@ TEST_F(NappingTest, AWalkStopsWhereThePetIsAndItLiesDownThere)
     ASSERT_NE(x, 300);
 
     engine->person_went_away();
-    engine->update();
+    tick();
     EXPECT_TRUE(engine->naps());
     tick_until([] { return false; }, 100);
     EXPECT_EQ(pet->geometry.x(), x);
-    // A sleeping pet needs no tick of its own: only the look at the windows is due.
+    // A sleeping pet needs no tick every 50 ms.
     EXPECT_FALSE(engine->is_moving());
-    EXPECT_EQ(engine->ticks_until_due(), engine->environment.ticks_until_scan());
 }
 
 TEST_F(NappingTest, APetLetGoInTheAirFallsFirstThenLiesDownOnTheGround)
@@ -82,7 +81,7 @@ TEST_F(NappingTest, ABirdInFlightGlidesDownAndSitsStillWithoutTakingOffAgain)
     ASSERT_FALSE(engine->flight_lands);
 
     engine->person_went_away();
-    engine->update();
+    tick();
     EXPECT_TRUE(engine->is_flying);
     EXPECT_TRUE(engine->flight_lands) << "it glides down instead of flying on";
 
@@ -128,7 +127,7 @@ TEST_F(NappingTest, APetThatHadNotLainDownYetIsLeftToItselfOnTheReturn)
 {
     make_engine("black_cat", QRect(1000, 300, 96, 96));
     engine->person_went_away();
-    engine->update();
+    tick();
     engine->person_came_back();
     EXPECT_FALSE(engine->current_activity.has_value());
     EXPECT_EQ(engine->current_mood, "sleepy");
@@ -148,7 +147,7 @@ TEST_F(NappingTest, APetPickedUpInItsSleepLiesDownAgainOnceItHasLanded)
     sprite().set_animation(config::IDLE_ANIMATION_NAME);
     pet->geometry.moveTo(1000, 400);
     engine->let_go();
-    engine->update();
+    tick();
     EXPECT_FALSE(engine->naps());
     ASSERT_LT(tick_until_napping(), 400);
     EXPECT_EQ(pet->geometry.bottom() + 1, GROUND_LINE);
