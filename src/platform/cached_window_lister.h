@@ -26,6 +26,9 @@ public:
     // The wrapped lister's count, read again once it is CHANGES_REUSE_SECONDS
     // old by the clock seam.
     std::uint64_t change_count() const override;
+    // Asked once for every pet at once, and answered by the wrapped lister
+    // from what it already knows.
+    std::vector<QRect> active_fullscreen_windows() const override { return lister_.active_fullscreen_windows(); }
 
 private:
     const WindowLister &lister_;

@@ -69,6 +69,12 @@ public:
     // goes back; a lister that cannot tell stays at 0 and callers rely on
     // listing now and then.
     virtual std::uint64_t change_count() const { return 0; }
+    // The rectangles of the windows that fill a screen and are the active
+    // window there (a film, a game, a presentation), in the coordinates of
+    // list_windows. Asked often: a lister answers from what it already
+    // knows and reads the desktop again only when told it changed. Empty
+    // where the platform cannot tell.
+    virtual std::vector<QRect> active_fullscreen_windows() const { return {}; }
 };
 
 class Folders {

@@ -69,6 +69,16 @@ public:
         return windows;
     }
     std::uint64_t change_count() const override { return chosen().change_count(); }
+    std::vector<QRect> active_fullscreen_windows() const override
+    {
+        std::vector<QRect> windows = chosen().active_fullscreen_windows();
+        if (windows.empty())
+            return windows;
+        const std::vector<ScaledScreen> screens = scaled_screens();
+        for (QRect &window : windows)
+            window = from_device_pixels(window, screens);
+        return windows;
+    }
 
     // The choice, once Qt has named its platform.
     const std::optional<wayland::WindowSourceChoice> &choice() const
