@@ -4,6 +4,7 @@
 // the next start brings back.
 #pragma once
 
+#include "app/fullscreen_hiding.h"
 #include "app/heartbeat.h"
 
 #include <QObject>
@@ -83,6 +84,7 @@ public:
     // On the way out: every pet's state, queued to be saved together.
     void save_every_pet();
     Heartbeat &heartbeat() { return heartbeat_; }
+    FullscreenHiding &fullscreen_hiding() { return fullscreen_hiding_; }
 
 signals:
     // The last pet closed and nothing can bring one back: the program ends.
@@ -102,4 +104,5 @@ private:
     bool showing_ = true;
     AllPetsWindow all_pets_window_{*this};
     std::unique_ptr<SystemTrayManager> tray_;
+    FullscreenHiding fullscreen_hiding_{*this};
 };

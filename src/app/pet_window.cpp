@@ -165,8 +165,14 @@ void Pippaloo::run_behaviour_ticks(int ticks)
 {
     if (dragging_)
         return; // a held pet neither falls nor chooses
-    for (int tick = 0; tick < ticks; ++tick)
-        behavior_manager_->update();
+    for (int tick = 0; tick < ticks; ++tick) {
+        if (making_room_) {
+            behavior_manager_->update_mood();
+            behavior_manager_->apply_time_based_behavior();
+        } else {
+            behavior_manager_->update();
+        }
+    }
     stats_->update(); // on its own clock, whatever the number of ticks
 }
 
@@ -174,6 +180,8 @@ bool Pippaloo::moves_every_tick() const
 {
     const auto item_moves = [](const std::unique_ptr<DesktopItem> &item) { return item->is_moving(); };
     // A thrown toy is watched on every tick, so the pet runs for it at once.
+    if (making_room_)
+        return false;
     return dragging_ || behavior_manager_->is_moving() || std::any_of(items_.begin(), items_.end(), item_moves);
 }
 
