@@ -45,8 +45,11 @@ void FullscreenHiding::check()
             if (heart && room.hides(heart->geometry(), false))
                 hiding.push_back(heart);
     }
-    const auto stays_hidden = [&hiding](const QPointer<QWidget> &window) {
-        return window && std::find(hiding.begin(), hiding.end(), window.data()) != hiding.end();
+    // What this hid is judged by where it is, not by whose list holds it:
+    // a pet drops a hidden heart from its list when it makes a new one.
+    // Nothing hidden is held by the user.
+    const auto stays_hidden = [&room](const QPointer<QWidget> &window) {
+        return window && room.hides(window->geometry(), false);
     };
     // Shown back first: a pet that left a covered screen (its screen was
     // unplugged) must not stay frozen.

@@ -60,6 +60,13 @@ TEST_F(FullscreenHidingTest, WhatIsOnTheCoveredScreenHidesAndComesBackWhereItWas
     EXPECT_FALSE(ball->isVisible());
     EXPECT_FALSE(heart->isVisible());
     EXPECT_TRUE(right->isVisible()) << "the other screen's pet stays";
+    // The heart of a meal served just before: it hides as well, and the
+    // hidden one, which the pet drops from its list for it, stays hidden.
+    left->spawn_particle();
+    owner.fullscreen_hiding().check();
+    EXPECT_FALSE(left->hearts().back()->isVisible());
+    ASSERT_TRUE(heart);
+    EXPECT_FALSE(heart->isVisible());
 
     // Ten seconds behind a film: the pet does not fall, its moods run on.
     const int mood_timer = left->behavior_manager().mood_timer;
