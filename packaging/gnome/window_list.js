@@ -22,6 +22,8 @@ function makeWindowListPusher(Gio, GLib, Meta) {
             this._pending = 0;
             this._shellSignals = [
                 [global.display, global.display.connect("restacked", () => this._schedule())],
+                // The active window decides whether a fullscreen one makes the pets hide.
+                [global.display, global.display.connect("notify::focus-window", () => this._schedule())],
                 [global.display, global.display.connect("window-created", (_display, window) => {
                     this._follow(window);
                     this._schedule();
@@ -102,6 +104,7 @@ function makeWindowListPusher(Gio, GLib, Meta) {
                 minimized: window.minimized,
                 current_desktop: window.is_on_all_workspaces() || window.located_on_workspace(workspace),
                 fullscreen: window.is_fullscreen(),
+                active: window.has_focus(),
                 pid: window.get_pid(),
                 title: window.get_title() || "",
             };

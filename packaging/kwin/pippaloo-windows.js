@@ -37,6 +37,11 @@ function onCurrentDesktop(window) {
     return (window.desktops || []).some((desktop) => desktop.id === current.id);
 }
 
+// KWin 6 names it activeWindow, KWin 5 activeClient.
+function activeWindow() {
+    return "activeWindow" in workspace ? workspace.activeWindow : workspace.activeClient;
+}
+
 function record(window) {
     const frame = window.frameGeometry;
     return {
@@ -48,6 +53,7 @@ function record(window) {
         minimized: Boolean(window.minimized),
         current_desktop: onCurrentDesktop(window),
         fullscreen: Boolean(window.fullScreen),
+        active: window === activeWindow(),
         pid: window.pid,
         title: String(window.caption),
     };

@@ -155,6 +155,8 @@ void PetOwner::show_pets()
     }
     for (const auto &pet : pets_)
         pet->show();
+    // Those over a fullscreen window go again before they are drawn.
+    fullscreen_hiding_.check();
 }
 
 void PetOwner::hide_pets()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/away_watch.h"
+#include "app/fullscreen_hiding.h"
 #include "app/heartbeat.h"
 
 #include <QObject>
@@ -88,6 +89,7 @@ public:
     // which every pet is told of (a pet opened meanwhile, at once).
     void watch_the_person();
     AwayWatch &away_watch() { return away_watch_; }
+    FullscreenHiding &fullscreen_hiding() { return fullscreen_hiding_; }
 
 signals:
     // The last pet closed and nothing can bring one back: the program ends.
@@ -112,4 +114,5 @@ private:
         for (const auto &pet : pets_)
             tell_of_presence(*pet, change);
     }};
+    FullscreenHiding fullscreen_hiding_{*this};
 };

@@ -153,7 +153,16 @@ void Pippaloo::run_behaviour_ticks(int ticks, const World &world)
 {
     if (dragging_)
         return; // a held pet neither falls nor chooses
-    behavior_manager_->update(world, ticks);
+    if (making_room_) {
+        // Hidden for a fullscreen window: time runs on, but the pet stays
+        // where it was.
+        for (int tick = 0; tick < ticks; ++tick) {
+            behavior_manager_->update_mood();
+            behavior_manager_->apply_time_based_behavior();
+        }
+    } else {
+        behavior_manager_->update(world, ticks);
+    }
     stats_->update(); // on its own clock, whatever the number of ticks
 }
 
@@ -166,6 +175,8 @@ bool Pippaloo::moves_every_tick() const
 {
     const auto item_moves = [](const std::unique_ptr<DesktopItem> &item) { return item->is_moving(); };
     // A thrown toy is watched on every tick, so the pet runs for it at once.
+    if (making_room_)
+        return false;
     return dragging_ || behavior_manager_->is_moving() || std::any_of(items_.begin(), items_.end(), item_moves);
 }
 

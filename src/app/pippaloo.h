@@ -62,6 +62,13 @@ public:
     BehaviorManager &behavior_manager() { return *behavior_manager_; }
     int window_size() const { return window_size_; }
     bool is_dragging() const { return dragging_; }
+    // Out of sight while a fullscreen window covers its screen: its moods,
+    // the time of day and its stats run on, but it stays where it is, so it
+    // comes back where it was (a window it stood on is covered meanwhile).
+    void set_making_room(bool making_room) { making_room_ = making_room; }
+    bool making_room() const { return making_room_; }
+    // The hearts still rising beside it.
+    const std::vector<QPointer<ParticleEffect>> &hearts() const { return particles_; }
     PetInfoWindow *info_window() const { return info_window_.get(); }
 
     // Care (pet_care.cpp)
@@ -143,6 +150,7 @@ private:
 
     PetOwner &owner_;
     bool dragging_ = false;
+    bool making_room_ = false;
     bool double_click_reaction_ = false;
     QPoint drag_position_;
     double click_start_time_ = 0;

@@ -13,6 +13,7 @@ namespace config {
 int ANIMATION_SPEED = DEFAULT_ANIMATION_SPEED;
 int ACTIVITY_FREQUENCY = DEFAULT_ACTIVITY_FREQUENCY;
 bool CLIMB_ON_WINDOWS = true;
+bool HIDE_OVER_FULLSCREEN = true;
 bool DEBUG_MODE = false;
 QString LAST_CHOSEN_TYPE; // set by initialize(); an unknown key reads as the default cat
 
@@ -35,6 +36,7 @@ void apply_stored_settings(const JsonRecord &preferences)
         int(std::clamp<long long>(json_value::whole(preferences, "activity_frequency", DEFAULT_ACTIVITY_FREQUENCY),
                                   MIN_ACTIVITY_FREQUENCY, MAX_ACTIVITY_FREQUENCY));
     CLIMB_ON_WINDOWS = json_value::boolean(preferences, "climb_on_windows", true);
+    HIDE_OVER_FULLSCREEN = json_value::boolean(preferences, "hide_over_fullscreen", true);
 }
 
 int idle_wait(int default_wait)

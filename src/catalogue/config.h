@@ -38,6 +38,8 @@ constexpr int MAX_ACTIVITY_FREQUENCY = 10;
 extern int ANIMATION_SPEED;    // milliseconds per animation frame
 extern int ACTIVITY_FREQUENCY; // how often idle pets choose something new, 1 to 10
 extern bool CLIMB_ON_WINDOWS;  // pets stand and perch on other programs' windows
+// Pets, items and hearts hide on a screen whose active window is fullscreen.
+extern bool HIDE_OVER_FULLSCREEN;
 // Off as shipped; PIPPALOO_DEBUG=1 in the environment switches it on for a run.
 extern bool DEBUG_MODE;
 
@@ -51,7 +53,7 @@ void initialize();
 
 // Puts the stored settings in force: the animation speed and the activity
 // frequency, each held to the range the settings dialog offers, and the
-// climbing switch.
+// climbing and fullscreen switches.
 void apply_stored_settings(const JsonRecord &preferences);
 
 // How long an idle pet waits before it chooses again, for a wait of

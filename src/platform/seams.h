@@ -81,6 +81,12 @@ public:
     // shell knows it everywhere, while XWayland knows it only over the X
     // programs' windows. Nothing where the source cannot tell.
     virtual std::optional<PointerReport> pointer() const { return std::nullopt; }
+    // The rectangles of the windows that fill a screen and are the active
+    // window there (a film, a game, a presentation), in the coordinates of
+    // list_windows. Asked often: a lister answers from what it already
+    // knows and reads the desktop again only when told it changed. Empty
+    // where the platform cannot tell.
+    virtual std::vector<QRect> active_fullscreen_windows() const { return {}; }
 };
 
 class Folders {

@@ -29,6 +29,7 @@ constexpr char FREQUENCY_KEY[] = "activity_frequency";
 constexpr char SPEED_KEY[] = "animation_speed";
 constexpr char PARTICLES_KEY[] = "enable_particles";
 constexpr char CLIMB_KEY[] = "climb_on_windows";
+constexpr char FULLSCREEN_KEY[] = "hide_over_fullscreen";
 
 constexpr int MIN_DIALOG_WIDTH = 450;
 constexpr int MIN_FREQUENCY = 1;
@@ -260,8 +261,12 @@ QWidget *SettingsDialog::build_display_group()
     enable_particles_check = new TickBox("Enable particle effects (hearts, etc.)", "enable_particles_check");
     enable_particles_check->setChecked(json_value::boolean(prefs, PARTICLES_KEY, true));
 
+    fullscreen_check = new TickBox("Hide pets over fullscreen windows", "fullscreen_check");
+    fullscreen_check->setChecked(json_value::boolean(prefs, FULLSCREEN_KEY, true));
+
     auto *layout = new QVBoxLayout;
     layout->addWidget(enable_particles_check);
+    layout->addWidget(fullscreen_check);
     return group_with("Display", layout);
 }
 
@@ -307,6 +312,7 @@ void SettingsDialog::save_settings()
     const bool particles = enable_particles_check->isChecked();
     const bool auto_start = auto_start_check->isChecked();
     const bool climb = climb_check->isChecked();
+    const bool hide_over_fullscreen = fullscreen_check->isChecked();
     preferences::update(
         [&](JsonRecord &record) {
             record[FREQUENCY_KEY] = frequency;
@@ -314,6 +320,7 @@ void SettingsDialog::save_settings()
             record[PARTICLES_KEY] = particles;
             record[start_at_login::PREFERENCE_KEY] = auto_start;
             record[CLIMB_KEY] = climb;
+            record[FULLSCREEN_KEY] = hide_over_fullscreen;
             return Repair::None;
         },
         QStringLiteral("settings"));

@@ -41,5 +41,6 @@ private:
     QLabel *speed_label = nullptr;
     QCheckBox *climb_check = nullptr;
     QCheckBox *enable_particles_check = nullptr;
+    QCheckBox *fullscreen_check = nullptr;
     QCheckBox *auto_start_check = nullptr;
 };

@@ -94,9 +94,11 @@ public:
         return windows;
     }
     std::uint64_t change_count() const override { return changes; }
+    std::vector<QRect> active_fullscreen_windows() const override { return fullscreen; }
 
     std::vector<platform::RawWindow> windows; // topmost first
     std::uint64_t changes = 0;                // a test moves it to tell of a change
+    std::vector<QRect> fullscreen;            // the active windows that are fullscreen
     mutable int calls = 0;
 
 private:

@@ -161,6 +161,9 @@ TEST_F(SettingsDialogTest, GroupsAndCaptionsReadTopToBottom)
     auto *climb = control<QCheckBox>(dialog, "climb_check");
     EXPECT_EQ(climb->text(), "Pets climb on windows");
     EXPECT_EQ(qobject_cast<QGroupBox *>(climb->parentWidget())->title(), "Behavior");
+    auto *fullscreen = control<QCheckBox>(dialog, "fullscreen_check");
+    EXPECT_EQ(fullscreen->text(), "Hide pets over fullscreen windows");
+    EXPECT_EQ(qobject_cast<QGroupBox *>(fullscreen->parentWidget())->title(), "Display");
     EXPECT_EQ(dialog.styleSheet(), SettingsDialog::STYLE_SHEET);
     EXPECT_TRUE(SettingsDialog::STYLE_SHEET.startsWith("QDialog { background-color: #daf0db;"));
 }
@@ -186,7 +189,8 @@ TEST_F(SettingsDialogTest, StoredValuesSeedTheControlsAndWrongTypesFallBack)
 {
     test_support::write_data_file("preferences.json",
                                   R"({"pet_name": "Biscuit", "activity_frequency": 8, "animation_speed": "fast",)"
-                                  R"( "enable_particles": false, "auto_start": true, "climb_on_windows": false})");
+                                  R"( "enable_particles": false, "auto_start": true, "climb_on_windows": false,)"
+                                  R"( "hide_over_fullscreen": false})");
     const auto pet = open_pet();
     SettingsDialog dialog(pet.get());
 
@@ -196,6 +200,7 @@ TEST_F(SettingsDialogTest, StoredValuesSeedTheControlsAndWrongTypesFallBack)
     EXPECT_FALSE(control<QCheckBox>(dialog, "enable_particles_check")->isChecked());
     EXPECT_TRUE(control<QCheckBox>(dialog, "auto_start_check")->isChecked());
     EXPECT_FALSE(control<QCheckBox>(dialog, "climb_check")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(dialog, "fullscreen_check")->isChecked());
 }
 
 TEST_F(SettingsDialogTest, MovingTheSpeedSliderUpdatesItsLabelButStoresNothing)
@@ -210,7 +215,7 @@ TEST_F(SettingsDialogTest, MovingTheSpeedSliderUpdatesItsLabelButStoresNothing)
     EXPECT_EQ(config::ANIMATION_SPEED, 150);
 }
 
-TEST_F(SettingsDialogTest, SaveWritesTheFiveKeysAndThePetsNameOntoTheRecordStoredAtThatMoment)
+TEST_F(SettingsDialogTest, SaveWritesTheSettingsAndThePetsNameOntoTheRecordStoredAtThatMoment)
 {
     test_support::write_data_file("preferences.json", R"({"last_pet": "cedar_waxwing", "show_stats": true})");
     const auto pet = open_pet();
@@ -223,6 +228,9 @@ TEST_F(SettingsDialogTest, SaveWritesTheFiveKeysAndThePetsNameOntoTheRecordStore
     meanwhile["pet_stats"] = {{"black_cat", {{"hunger", 80}}}};
     preferences::save_preferences(meanwhile);
 
+    EXPECT_TRUE(control<QCheckBox>(dialog, "fullscreen_check")->isChecked())
+        << "a file from before the switch keeps the pets out of the way";
+    control<QCheckBox>(dialog, "fullscreen_check")->setChecked(false);
     EXPECT_EQ(run_and_press(dialog, "Save"), QDialog::Accepted);
 
     const JsonRecord stored = preferences::load_preferences();
@@ -236,15 +244,16 @@ TEST_F(SettingsDialogTest, SaveWritesTheFiveKeysAndThePetsNameOntoTheRecordStore
     EXPECT_EQ(stored["enable_particles"], false);
     EXPECT_EQ(stored["auto_start"], false);
     EXPECT_EQ(stored["climb_on_windows"], true);
+    EXPECT_EQ(stored["hide_over_fullscreen"], false);
     EXPECT_EQ(config::ANIMATION_SPEED, 220);
-    // Keys that were missing follow the stored ones, the new switch last;
+    // Keys that were missing follow the stored ones, the newest switch last;
     // the name shared by every pet in older versions is not written.
     std::vector<std::string> keys;
     for (const auto &member : stored.items())
         keys.push_back(member.key());
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"last_pet", "show_stats", "pet_stats", "activity_frequency",
-                                        "animation_speed", "enable_particles", "auto_start", "climb_on_windows"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"last_pet", "show_stats", "pet_stats", "activity_frequency",
+                                              "animation_speed", "enable_particles", "auto_start",
+                                              "climb_on_windows", "hide_over_fullscreen"}));
 }
 
 TEST_F(SettingsDialogTest, EachPetKeepsTheNameGivenInItsOwnSettings)

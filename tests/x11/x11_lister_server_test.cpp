@@ -265,4 +265,30 @@ TEST_F(X11ListerOnServerTest, WindowsOfThisProcessNeitherCountNorChangeAnything)
     EXPECT_EQ(lister.change_count(), count);
 }
 
+TEST_F(X11ListerOnServerTest, TellsWhenTheActiveWindowFillsTheScreen)
+{
+    if (run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("command -v wmctrl")}).isEmpty())
+        GTEST_SKIP() << "wmctrl is not installed (scripts/setup installs it)";
+    const QString logo_b = QString::number(logo_ids["logo B"]);
+    const auto wmctrl = [&logo_b](const QString &state) {
+        run(QStringLiteral("wmctrl"),
+            {QStringLiteral("-i"), QStringLiteral("-r"), logo_b, QStringLiteral("-b"), state});
+    };
+    const auto fullscreen = [this] { return lister.active_fullscreen_windows(); };
+    const std::vector<QRect> screen = {QRect(0, 0, 1920, 1080)};
+
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), logo_b});
+    EXPECT_TRUE(fullscreen().empty());
+    wmctrl(QStringLiteral("add,fullscreen"));
+    EXPECT_TRUE(wait_until([&] { return fullscreen() == screen; })) << "made fullscreen";
+
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(logo_ids["logo C"])});
+    EXPECT_TRUE(wait_until([&] { return fullscreen().empty(); })) << "another window active";
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), logo_b});
+    EXPECT_TRUE(wait_until([&] { return fullscreen() == screen; })) << "active again";
+
+    wmctrl(QStringLiteral("remove,fullscreen"));
+    EXPECT_TRUE(wait_until([&] { return fullscreen().empty(); })) << "back to its own size";
+}
+
 } // namespace

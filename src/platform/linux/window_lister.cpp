@@ -85,6 +85,16 @@ public:
             report->position = from_device_pixels(report->position, scaled_screens());
         return report;
     }
+    std::vector<QRect> active_fullscreen_windows() const override
+    {
+        std::vector<QRect> windows = chosen().active_fullscreen_windows();
+        if (windows.empty())
+            return windows;
+        const std::vector<ScaledScreen> screens = scaled_screens();
+        for (QRect &window : windows)
+            window = from_device_pixels(window, screens);
+        return windows;
+    }
 
     // The choice, once Qt has named its platform.
     const std::optional<wayland::WindowSourceChoice> &choice() const

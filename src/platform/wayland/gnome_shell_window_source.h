@@ -28,6 +28,7 @@ public:
     std::vector<RawWindow> list_windows() const override { return lister_.list_windows(); }
     std::uint64_t change_count() const override { return lister_.change_count(); }
     std::optional<PointerReport> pointer() const override { return lister_.pointer(); }
+    std::vector<QRect> active_fullscreen_windows() const override { return lister_.active_fullscreen_windows(); }
 
     // What the shell says of an extension (GetExtensionInfo): empty where it
     // does not know it.

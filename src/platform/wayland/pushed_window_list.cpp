@@ -105,8 +105,13 @@ std::optional<PushedWindows> parse_pushed_windows(const QByteArray &text, std::i
     for (auto entry = bottom_first.end(); entry != bottom_first.begin();) {
         if (pushed.windows.size() == MAX_PUSHED_WINDOWS)
             break;
-        if (std::optional<RawWindow> window = shown_window(*--entry, own_pid))
+        --entry;
+        if (std::optional<RawWindow> window = shown_window(*entry, own_pid)) {
+            const QJsonObject fields = entry->toObject();
+            if (flag(fields, "fullscreen", false) && flag(fields, "active", false))
+                pushed.active_fullscreen.push_back(window->rect);
             pushed.windows.push_back(std::move(*window));
+        }
     }
     pushed.pointer = pointer_of(document.object().value(QLatin1String("pointer")));
     return pushed;

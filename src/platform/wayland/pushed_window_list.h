@@ -17,6 +17,8 @@ namespace platform {
 struct PushedWindows {
     std::vector<RawWindow> windows; // topmost first, only those a person sees
     std::optional<QPoint> pointer;  // where the shell's pointer is, when it said
+    // Of the windows, the rectangle of the active one when it is fullscreen.
+    std::vector<QRect> active_fullscreen;
 };
 
 // Larger texts are refused unread: a desktop of MAX_PUSHED_WINDOWS windows
@@ -31,7 +33,8 @@ constexpr int MAX_PUSHED_COORDINATE = 1 << 20;
 // The text is an object with "windows", an array in stacking order, bottom
 // first, of objects with "id" (a string or a number that stays with the
 // window), "x", "y", "width", "height" (the frame a person sees),
-// "minimized", "current_desktop", "pid" and "title"; and, optionally,
+// "minimized", "current_desktop", "fullscreen", "active", "pid" and
+// "title"; and, optionally,
 // "pointer": {"x", "y"}. Minimized windows, those of other desktops, those of
 // the process own_pid and entries that are not windows are left out.
 // Nullopt when the text as a whole is not such a list.

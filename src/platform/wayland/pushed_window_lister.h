@@ -14,6 +14,7 @@ public:
     bool can_list_windows() const override { return true; }
     std::vector<RawWindow> list_windows() const override { return pushed_.windows; }
     std::uint64_t change_count() const override { return changes_; }
+    std::vector<QRect> active_fullscreen_windows() const override { return pushed_.active_fullscreen; }
     std::optional<PointerReport> pointer() const override;
 
     // False when the text is no window list; the last good one stays, so a

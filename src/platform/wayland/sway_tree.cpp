@@ -60,11 +60,13 @@ public:
             read(*child, true);
     }
 
-    std::vector<RawWindow> topmost_first() const
+    SwayWindows windows() const
     {
-        std::vector<RawWindow> windows;
+        SwayWindows windows;
         for (const std::vector<RawWindow> &band : bands_)
-            windows.insert(windows.end(), band.begin(), band.end());
+            windows.shown.insert(windows.shown.end(), band.begin(), band.end());
+        for (const RawWindow &window : bands_[FULLSCREEN])
+            windows.fullscreen.push_back(window.rect);
         return windows;
     }
 
@@ -103,14 +105,14 @@ private:
 
 } // namespace
 
-std::optional<std::vector<RawWindow>> sway_visible_windows(const QByteArray &tree, std::uint32_t own_pid)
+std::optional<SwayWindows> read_sway_tree(const QByteArray &tree, std::uint32_t own_pid)
 {
     const json root = json::parse(tree.constData(), tree.constData() + tree.size(), nullptr, false);
     if (!root.is_object())
         return std::nullopt;
     TreeReader reader(own_pid);
     reader.read(root, false);
-    return reader.topmost_first();
+    return reader.windows();
 }
 
 } // namespace platform::wayland

@@ -11,7 +11,14 @@
 
 namespace platform::wayland {
 
+struct SwayWindows {
+    std::vector<RawWindow> shown; // topmost first
+    // The shown windows that are fullscreen: each fills its output, over
+    // everything else on it, as the window of that output's workspace.
+    std::vector<QRect> fullscreen;
+};
+
 // Nothing when the reply is no tree; the windows of process own_pid are left out.
-std::optional<std::vector<RawWindow>> sway_visible_windows(const QByteArray &tree, std::uint32_t own_pid);
+std::optional<SwayWindows> read_sway_tree(const QByteArray &tree, std::uint32_t own_pid);
 
 } // namespace platform::wayland

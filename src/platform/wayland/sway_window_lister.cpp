@@ -31,12 +31,25 @@ SwayWindowLister::SwayWindowLister(QString socket_path, std::uint32_t own_pid)
 std::vector<RawWindow> SwayWindowLister::list_windows() const
 {
     events_.open_if_closed();
+    arrivals_at_listing_ = events_.arrivals();
+    fullscreen_.clear();
     std::optional<QByteArray> reply =
         request_reply(socket_path_, i3_frame(i3_ipc::GET_TREE), holds_a_frame, REPLY_TIMEOUT_MS);
     I3Frame frame;
     if (!reply || take_i3_frame(*reply, frame) != FrameRead::Complete || frame.type != i3_ipc::GET_TREE)
         return {};
-    return sway_visible_windows(frame.payload, own_pid_).value_or(std::vector<RawWindow>());
+    std::optional<SwayWindows> windows = read_sway_tree(frame.payload, own_pid_);
+    if (!windows)
+        return {};
+    fullscreen_ = std::move(windows->fullscreen);
+    return std::move(windows->shown);
+}
+
+std::vector<QRect> SwayWindowLister::active_fullscreen_windows() const
+{
+    if (arrivals_at_listing_ != events_.arrivals())
+        list_windows();
+    return fullscreen_;
 }
 
 } // namespace platform::wayland

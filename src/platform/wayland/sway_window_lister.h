@@ -7,6 +7,8 @@
 #include "event_stream.h"
 #include "platform/seams.h"
 
+#include <optional>
+
 namespace platform::wayland {
 
 class SwayWindowLister final : public WindowLister {
@@ -17,12 +19,16 @@ public:
     // Nothing while sway cannot be reached or answers nonsense.
     std::vector<RawWindow> list_windows() const override;
     std::uint64_t change_count() const override { return events_.arrivals(); }
+    // As the last tree said, asked for again when sway told of a change since.
+    std::vector<QRect> active_fullscreen_windows() const override;
 
 private:
     QString socket_path_;
     std::uint32_t own_pid_;
     // The seam lists from const code; the stream is the listing's bookkeeping.
     mutable EventStream events_;
+    mutable std::vector<QRect> fullscreen_;
+    mutable std::optional<std::uint64_t> arrivals_at_listing_;
 };
 
 } // namespace platform::wayland

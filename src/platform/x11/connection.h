@@ -62,6 +62,7 @@ struct ClientWindow {
     std::optional<Extents> frame_extents;     // _NET_FRAME_EXTENTS
     std::optional<Extents> gtk_frame_extents; // _GTK_FRAME_EXTENTS
     bool hidden = false;                      // _NET_WM_STATE_HIDDEN
+    bool fullscreen = false;                  // _NET_WM_STATE_FULLSCREEN
     std::vector<WindowType> types;            // _NET_WM_WINDOW_TYPE, in the order given
     std::optional<std::uint32_t> desktop;     // _NET_WM_DESKTOP
     std::optional<std::uint32_t> pid;         // _NET_WM_PID
@@ -77,6 +78,8 @@ struct DesktopEvent {
         Configured, // moved, resized or restacked
         Unmapped,
         Destroyed,
+        ActiveWindowChanged, // the root's _NET_ACTIVE_WINDOW
+        StateChanged,        // a followed window's _NET_WM_STATE
     };
     Kind kind = Kind::WindowListChanged;
     WindowId window = 0;
@@ -97,6 +100,12 @@ public:
     virtual std::vector<WindowId> viewable_managed(const std::vector<WindowId> &windows) = 0;
     // The events that arrived since the last call, without waiting for more.
     virtual std::vector<DesktopEvent> take_events() = 0;
+    // The root's _NET_ACTIVE_WINDOW; nothing where it is unset or None.
+    virtual std::optional<WindowId> read_active_window() = 0;
+    // From now on the events tell of this window's own changes (its state,
+    // its moves, its end) as well, and no longer of the one followed before;
+    // 0 follows none.
+    virtual void follow_window(WindowId window) = 0;
 };
 
 } // namespace platform::x11

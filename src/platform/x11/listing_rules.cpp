@@ -107,6 +107,9 @@ void X11WindowLister::drop_connection() const
 {
     connection_.reset();
     listed_.clear();
+    active_ = active_frame_ = 0;
+    active_fullscreen_.reset();
+    active_stale_ = true;
     // What was listed may be gone with the server; callers look again.
     ++changes_;
 }
@@ -162,8 +165,44 @@ bool X11WindowLister::matters(const x11::DesktopEvent &event) const
     case Kind::Destroyed:
         // Only windows the pets know of: the pets' own windows move all the time.
         return listed_.count(event.window) > 0;
+    case Kind::ActiveWindowChanged:
+    case Kind::StateChanged:
+        // Focus and state alone move no edge; a window made fullscreen is
+        // also resized, and minimized also unmapped.
+        return false;
     }
     return false;
+}
+
+bool X11WindowLister::touches_active(const x11::DesktopEvent &event) const
+{
+    using Kind = x11::DesktopEvent::Kind;
+    switch (event.kind) {
+    case Kind::ActiveWindowChanged:
+    case Kind::WindowListChanged: // another workspace shows, or the window was minimized
+        return true;
+    case Kind::StateChanged:
+    case Kind::Configured:
+    case Kind::Unmapped:
+    case Kind::Destroyed:
+        // A window manager may resize a window to fill the screen before or
+        // after it says so in the window's state.
+        return active_ != 0 && (event.window == active_ || event.window == active_frame_);
+    case Kind::Mapped:
+        return false;
+    }
+    return false;
+}
+
+void X11WindowLister::absorb_events(x11::Connection &connection) const
+{
+    bool changed = false;
+    for (const x11::DesktopEvent &event : connection.take_events()) {
+        changed = changed || matters(event);
+        active_stale_ = active_stale_ || touches_active(event);
+    }
+    if (changed)
+        ++changes_;
 }
 
 std::uint64_t X11WindowLister::change_count() const
@@ -174,10 +213,45 @@ std::uint64_t X11WindowLister::change_count() const
         drop_connection();
         return changes_;
     }
-    const std::vector<x11::DesktopEvent> events = connection_->take_events();
-    if (std::any_of(events.begin(), events.end(), [this](const x11::DesktopEvent &e) { return matters(e); }))
-        ++changes_;
+    absorb_events(*connection_);
     return changes_;
+}
+
+void X11WindowLister::read_active_window(x11::Connection &connection) const
+{
+    active_fullscreen_.reset();
+    active_ = connection.read_active_window().value_or(0);
+    // Followed before it is read, so a change made in between is not missed.
+    connection.follow_window(active_);
+    active_frame_ = 0;
+    if (active_ == 0)
+        return;
+    const std::vector<ClientWindow> read = connection.read_windows({active_});
+    if (read.empty())
+        return;
+    const ClientWindow &window = read.front();
+    active_frame_ = window.frame;
+    if (window.fullscreen && window.viewable && !window.hidden && !window.override_redirect)
+        active_fullscreen_ = seen_rect(window);
+}
+
+std::vector<QRect> X11WindowLister::active_fullscreen_windows() const
+{
+    x11::Connection *connection = live_connection();
+    if (!connection)
+        return {};
+    absorb_events(*connection);
+    if (active_stale_) {
+        read_active_window(*connection);
+        if (!connection->is_alive()) {
+            drop_connection();
+            return {};
+        }
+        active_stale_ = false;
+    }
+    if (!active_fullscreen_)
+        return {};
+    return {*active_fullscreen_};
 }
 
 } // namespace platform

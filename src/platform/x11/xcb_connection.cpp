@@ -91,6 +91,8 @@ public:
     std::vector<ClientWindow> read_windows(const std::vector<WindowId> &windows) override;
     std::vector<WindowId> viewable_managed(const std::vector<WindowId> &windows) override;
     std::vector<DesktopEvent> take_events() override;
+    std::optional<WindowId> read_active_window() override;
+    void follow_window(WindowId window) override;
 
 private:
     struct WindowRequests {
@@ -130,6 +132,7 @@ private:
     xcb_window_t root_;
     xcb_atom_t gtk_frame_extents_;
     std::unordered_set<xcb_window_t> root_children_; // as the last reading of the root found them
+    xcb_window_t followed_ = XCB_NONE;
 };
 
 std::optional<QString> XcbConnection::text(xcb_get_property_cookie_t cookie) const
@@ -219,7 +222,11 @@ std::optional<ClientWindow> XcbConnection::read_answers(xcb_window_t window, con
     client.frame_extents = extents(frame_extents.get());
     client.gtk_frame_extents = extents(gtk_frame_extents.get());
     const auto states = words(state.get(), XCB_ATOM_ATOM);
-    client.hidden = states && std::count(states->begin(), states->end(), ewmh_._NET_WM_STATE_HIDDEN) > 0;
+    const auto has_state = [&states](xcb_atom_t atom) {
+        return states && std::count(states->begin(), states->end(), atom) > 0;
+    };
+    client.hidden = has_state(ewmh_._NET_WM_STATE_HIDDEN);
+    client.fullscreen = has_state(ewmh_._NET_WM_STATE_FULLSCREEN);
     client.types = window_types(types.get());
     client.desktop = first_word(desktop.get(), XCB_ATOM_CARDINAL);
     client.pid = first_word(pid.get(), XCB_ATOM_CARDINAL);
@@ -329,6 +336,10 @@ std::optional<DesktopEvent> XcbConnection::desktop_event(const xcb_generic_event
                                    notify.atom == ewmh_._NET_CURRENT_DESKTOP;
         if (notify.window == root_ && lists_windows)
             return DesktopEvent{Kind::WindowListChanged, root_, false};
+        if (notify.window == root_ && notify.atom == ewmh_._NET_ACTIVE_WINDOW)
+            return DesktopEvent{Kind::ActiveWindowChanged, root_, false};
+        if (notify.window == followed_ && notify.atom == ewmh_._NET_WM_STATE)
+            return DesktopEvent{Kind::StateChanged, followed_, false};
         return std::nullopt;
     }
     case XCB_MAP_NOTIFY: {
@@ -358,6 +369,33 @@ std::vector<DesktopEvent> XcbConnection::take_events()
             events.push_back(*known);
     }
     return events;
+}
+
+std::optional<WindowId> XcbConnection::read_active_window()
+{
+    const auto active =
+        first_word(answer(ask(root_, ewmh_._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW, 1)).get(), XCB_ATOM_WINDOW);
+    if (!active || *active == XCB_NONE)
+        return std::nullopt;
+    return active;
+}
+
+void XcbConnection::follow_window(WindowId window)
+{
+    if (window == followed_)
+        return;
+    // Another client's window: only this connection's own interest in it
+    // changes. One already gone answers with an error, dropped with the rest.
+    if (followed_ != XCB_NONE) {
+        const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+        xcb_change_window_attributes(connection_, followed_, XCB_CW_EVENT_MASK, &none);
+    }
+    followed_ = window;
+    if (window != XCB_NONE) {
+        const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &events);
+    }
+    xcb_flush(connection_);
 }
 
 } // namespace

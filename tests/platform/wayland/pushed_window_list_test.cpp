@@ -68,6 +68,35 @@ TEST(PushedWindowList, KeepsOnlyTheWindowsAPersonSeesTopmostFirst)
     EXPECT_EQ(stack->pointer, QPoint(5, 6));
 }
 
+TEST(PushedWindowList, ReportsTheActiveWindowWhenItIsFullscreen)
+{
+    struct Row {
+        const char *name;
+        QString extra;
+        bool reported;
+    };
+    const std::vector<Row> rows = {
+        {"active and fullscreen", R"(, "fullscreen": true, "active": true)", true},
+        {"fullscreen, another window active", R"(, "fullscreen": true, "active": false)", false},
+        {"active, not fullscreen", R"(, "fullscreen": false, "active": true)", false},
+        {"fullscreen, activity not said", R"(, "fullscreen": true)", false},
+        {"flags of the wrong type", R"(, "fullscreen": 1, "active": "yes")", false},
+        {"active and fullscreen, but minimized", R"(, "fullscreen": true, "active": true, "minimized": true)",
+         false},
+        {"active and fullscreen, but on another desktop",
+         R"(, "fullscreen": true, "active": true, "current_desktop": false)", false},
+        {"active and fullscreen, but this program's", R"(, "fullscreen": true, "active": true, "pid": 4242)",
+         false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::PushedWindowLister lister(OWN_PID);
+        ASSERT_TRUE(lister.receive(list_json({window_json("other", 5), window_json("film", 0, row.extra)})));
+        EXPECT_EQ(lister.active_fullscreen_windows(),
+                  row.reported ? std::vector<QRect>{QRect(10, 0, 300, 200)} : std::vector<QRect>{});
+    }
+}
+
 TEST(PushedWindowList, RefusesTextsThatAreNoWindowList)
 {
     const std::vector<QByteArray> refused = {

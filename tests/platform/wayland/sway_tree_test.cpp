@@ -7,7 +7,7 @@
 
 namespace {
 
-using platform::wayland::sway_visible_windows;
+using platform::wayland::read_sway_tree;
 
 constexpr std::uint32_t OWN_PID = 16000;
 
@@ -81,7 +81,7 @@ void PrintTo(const Shown &window, std::ostream *out)
 
 TEST(SwayTree, ListsTheShownWindowsTopmostFirstWithTheirTitleBars)
 {
-    const auto windows = sway_visible_windows(TREE, OWN_PID);
+    const auto windows = read_sway_tree(TREE, OWN_PID);
     ASSERT_TRUE(windows);
     // The floating windows over the tiled one, the last raised on top; this
     // program's dialog, the other workspace and the scratchpad left out.
@@ -91,7 +91,8 @@ TEST(SwayTree, ListsTheShownWindowsTopmostFirstWithTheirTitleBars)
         {12, "right half", QRect(500, 100, 400, 325)},
         {6, "tiled foot", QRect(0, 0, 1920, 1080)},
     };
-    EXPECT_EQ(shown(*windows), expected);
+    EXPECT_EQ(shown(windows->shown), expected);
+    EXPECT_TRUE(windows->fullscreen.empty());
 }
 
 TEST(SwayTree, AFullscreenWindowIsAllThatShowsOfItsWorkspace)
@@ -105,15 +106,55 @@ TEST(SwayTree, AFullscreenWindowIsAllThatShowsOfItsWorkspace)
       "floating_nodes":[
       {"id":5,"type":"floating_con","name":"floating foot","pid":15533,"visible":true,"fullscreen_mode":1,
        "rect":{"x":0,"y":0,"width":1920,"height":1080},"deco_rect":{"x":0,"y":0,"width":0,"height":0}}]}]}]})";
-    const auto windows = sway_visible_windows(fullscreen, OWN_PID);
+    const auto windows = read_sway_tree(fullscreen, OWN_PID);
     ASSERT_TRUE(windows);
-    EXPECT_EQ(shown(*windows), (std::vector<Shown>{{5, "floating foot", QRect(0, 0, 1920, 1080)}}));
+    EXPECT_EQ(shown(windows->shown), (std::vector<Shown>{{5, "floating foot", QRect(0, 0, 1920, 1080)}}));
+    EXPECT_EQ(windows->fullscreen, (std::vector<QRect>{QRect(0, 0, 1920, 1080)}));
+}
+
+TEST(SwayTree, ReportsTheFullscreenWindowsThatShowOnTheirOutputs)
+{
+    // A view as sway writes it, on an output of its own.
+    const auto view = [](int x, bool visible, int fullscreen_mode, int pid = 15533) {
+        return QStringLiteral(
+                   R"({"type":"output","nodes":[{"type":"workspace","nodes":[{"id":%1,"pid":%2,)"
+                   R"("visible":%3,"fullscreen_mode":%4,"rect":{"x":%1,"y":0,"width":1920,"height":1080}}]}]})")
+            .arg(x)
+            .arg(pid)
+            .arg(visible ? "true" : "false")
+            .arg(fullscreen_mode);
+    };
+    const auto tree = [](const QStringList &outputs) {
+        return (R"({"type":"root","nodes":[)" + outputs.join(',') + "]}").toUtf8();
+    };
+    struct Row {
+        const char *name;
+        QStringList outputs;
+        std::vector<QRect> fullscreen;
+    };
+    const std::vector<Row> rows = {
+        {"none fullscreen", {view(0, true, 0), view(1920, true, 0)}, {}},
+        {"fullscreen on its workspace, on the second output",
+         {view(0, true, 0), view(1920, true, 1)},
+         {QRect(1920, 0, 1920, 1080)}},
+        {"fullscreen over every output", {view(0, true, 2)}, {QRect(0, 0, 1920, 1080)}},
+        {"fullscreen on a workspace not shown", {view(0, true, 0), view(1920, false, 1)}, {}},
+        {"this program's own, fullscreen", {view(0, true, 1, OWN_PID)}, {}},
+        {"one on each output",
+         {view(0, true, 1), view(1920, true, 1)},
+         {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)}},
+    };
+    for (const Row &row : rows) {
+        const auto windows = read_sway_tree(tree(row.outputs), OWN_PID);
+        ASSERT_TRUE(windows) << row.name;
+        EXPECT_EQ(windows->fullscreen, row.fullscreen) << row.name;
+    }
 }
 
 TEST(SwayTree, ReadsNoTreeFromNonsenseAndSkipsWhatIsNotAWindow)
 {
     for (const char *broken : {"", "not json", "[1,2]", R"({"nodes":[)"}) {
-        EXPECT_FALSE(sway_visible_windows(broken, OWN_PID)) << broken;
+        EXPECT_FALSE(read_sway_tree(broken, OWN_PID)) << broken;
     }
     // Members of the wrong kind, and views without a size, give no window
     // and stop nothing.
@@ -122,9 +163,9 @@ TEST(SwayTree, ReadsNoTreeFromNonsenseAndSkipsWhatIsNotAWindow)
       {"id":21,"pid":1,"visible":true,"rect":"wide"},
       {"id":22,"pid":1,"visible":true,"rect":{"x":0,"y":0,"width":0,"height":0}},
       {"id":-3,"pid":"one","visible":true,"name":42,"rect":{"x":5,"y":6,"width":7.9,"height":8}}]})";
-    const auto windows = sway_visible_windows(odd, OWN_PID);
+    const auto windows = read_sway_tree(odd, OWN_PID);
     ASSERT_TRUE(windows);
-    EXPECT_EQ(shown(*windows), (std::vector<Shown>{{0, "", QRect(5, 6, 7, 8)}}));
+    EXPECT_EQ(shown(windows->shown), (std::vector<Shown>{{0, "", QRect(5, 6, 7, 8)}}));
 }
 
 } // namespace

@@ -30,6 +30,9 @@ struct FakeServer {
     std::vector<WindowId> vanishing; // closed between the list and the reading
     std::vector<DesktopEvent> events;
     std::vector<WindowId> read_in_full; // every window read_windows was asked for
+    std::optional<WindowId> active;     // _NET_ACTIVE_WINDOW
+    WindowId followed = 0;
+    int active_reads = 0;
     bool up = true;
     bool drops_while_reading = false;
     int connections = 0;
@@ -67,6 +70,12 @@ public:
         return kept;
     }
     std::vector<DesktopEvent> take_events() override { return std::exchange(server_.events, {}); }
+    std::optional<WindowId> read_active_window() override
+    {
+        ++server_.active_reads;
+        return server_.active;
+    }
+    void follow_window(WindowId window) override { server_.followed = window; }
 
 private:
     FakeServer &server_;
@@ -364,6 +373,107 @@ TEST_F(X11WindowListerTest, WindowsNoLongerListedAreForgotten)
     EXPECT_EQ(lister.change_count(), 0u);
     server.events = {{Kind::Configured, 1002, false}};
     EXPECT_EQ(lister.change_count(), 1u);
+}
+
+TEST_F(X11WindowListerTest, ReportsTheActiveWindowWhenItIsFullscreenAndShown)
+{
+    const QRect screen(1920, 0, 1280, 1024);
+    struct Row {
+        const char *name;
+        void (*change)(ClientWindow &);
+        std::optional<WindowId> active;
+        bool reported;
+    };
+    const std::vector<Row> rows = {
+        {"fullscreen and active", [](ClientWindow &) {}, 1, true},
+        {"not fullscreen", [](ClientWindow &w) { w.fullscreen = false; }, 1, false},
+        {"fullscreen but minimized", [](ClientWindow &w) { w.hidden = true; }, 1, false},
+        {"fullscreen but not viewable", [](ClientWindow &w) { w.viewable = false; }, 1, false},
+        {"fullscreen, another window active", [](ClientWindow &) {}, 2, false},
+        {"fullscreen, no window active", [](ClientWindow &) {}, std::nullopt, false},
+        {"active, but closed before it was read", [](ClientWindow &) {}, 99, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeServer fresh;
+        std::swap(server, fresh);
+        ClientWindow film = client(1, screen);
+        film.fullscreen = true;
+        row.change(film);
+        serve({client(2), film});
+        server.active = row.active;
+        X11WindowLister own_lister([this] { return std::make_unique<FakeConnection>(server); }, OWN_PID);
+        EXPECT_EQ(own_lister.active_fullscreen_windows(),
+                  row.reported ? std::vector<QRect>{screen} : std::vector<QRect>{});
+    }
+}
+
+TEST_F(X11WindowListerTest, ReadsTheActiveWindowAgainOnlyWhenTheEventsSaySo)
+{
+    ClientWindow film = client(1, QRect(0, 0, 1920, 1080));
+    serve({client(2), film});
+    server.active = 1;
+    EXPECT_TRUE(lister.active_fullscreen_windows().empty());
+    EXPECT_EQ(server.followed, 1u) << "its state changes are followed from the first reading";
+    ASSERT_EQ(server.active_reads, 1);
+
+    struct Row {
+        const char *name;
+        DesktopEvent event;
+        bool read_again;
+    };
+    const std::vector<Row> rows = {
+        {"nothing happened", {Kind::Configured, 60, false}, false},
+        {"the active window's state", {Kind::StateChanged, 1, false}, true},
+        {"the active window's frame moved", {Kind::Configured, 1001, false}, true},
+        {"the active window moved", {Kind::Configured, 1, false}, true},
+        {"another window moved", {Kind::Configured, 1002, false}, false},
+        {"another window mapped", {Kind::Mapped, 70, false}, false},
+        {"the active window unmapped", {Kind::Unmapped, 1, false}, true},
+        {"the workspace or the client lists", {Kind::WindowListChanged, 0, false}, true},
+        {"another window activated", {Kind::ActiveWindowChanged, 0, false}, true},
+    };
+    int reads = server.active_reads;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        server.events = {row.event};
+        lister.active_fullscreen_windows();
+        EXPECT_EQ(server.active_reads, row.read_again ? reads + 1 : reads);
+        reads = server.active_reads;
+    }
+
+    // The window goes fullscreen; the window manager says so in its state.
+    server.windows[1].fullscreen = true;
+    EXPECT_TRUE(lister.active_fullscreen_windows().empty()) << "not read again before an event";
+    server.events = {{Kind::StateChanged, 1, false}};
+    EXPECT_EQ(lister.active_fullscreen_windows(), std::vector<QRect>{QRect(0, 0, 1920, 1080)});
+
+    // Another window is activated: it is followed in its place.
+    server.active = 2;
+    server.events = {{Kind::ActiveWindowChanged, 0, false}};
+    EXPECT_TRUE(lister.active_fullscreen_windows().empty());
+    EXPECT_EQ(server.followed, 2u);
+}
+
+TEST_F(X11WindowListerTest, EventsReadForTheActiveWindowStillCountAsChanges)
+{
+    serve({client(1)});
+    server.active = 1;
+    listed_ids();
+    ASSERT_EQ(lister.change_count(), 0u);
+    server.events = {{Kind::Configured, 1001, false}};
+    lister.active_fullscreen_windows();
+    EXPECT_EQ(lister.change_count(), 1u);
+
+    // A lost server: nothing is fullscreen, and a new one is read afresh.
+    ClientWindow film = client(1, QRect(0, 0, 1920, 1080));
+    film.fullscreen = true;
+    serve({film});
+    server.up = false;
+    EXPECT_TRUE(lister.active_fullscreen_windows().empty());
+    server.up = true;
+    ++server.generation;
+    EXPECT_EQ(lister.active_fullscreen_windows(), std::vector<QRect>{QRect(0, 0, 1920, 1080)});
 }
 
 } // namespace
