@@ -71,24 +71,26 @@ std::optional<x11::Extents> extents(const xcb_get_property_reply_t *reply)
 class XcbConnection final : public x11::Connection {
 public:
     XcbConnection(x11::XcbSession &session, const xcb_ewmh_connection_t &ewmh, xcb_atom_t gtk_frame_extents)
-        : session_(session), connection_(session.connection()), ewmh_(ewmh), root_(session.root()),
+        : session_(&session), connection_(session.connection()), ewmh_(ewmh), root_(session.root()),
           gtk_frame_extents_(gtk_frame_extents)
     {
-        session_.select_root_events(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
-        listener_ = session_.listen([this](const xcb_generic_event_t &event) {
+        session.select_root_events(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
+        listener_ = session.listen([this](const xcb_generic_event_t &event) {
             if (std::optional<DesktopEvent> known = desktop_event(event))
                 events_.push_back(*known);
         });
     }
     ~XcbConnection() override
     {
-        session_.stop_listening(listener_);
+        if (session_open())
+            session_->stop_listening(listener_);
         xcb_ewmh_connection_wipe(&ewmh_);
     }
     XcbConnection(const XcbConnection &) = delete;
     XcbConnection &operator=(const XcbConnection &) = delete;
 
-    bool is_alive() const override { return session_.is_alive(); }
+    // The session closes with the application, and a lister may outlive it.
+    bool is_alive() const override { return session_open() && session_->is_alive(); }
     x11::RootState read_root() override;
     std::vector<ClientWindow> read_windows(const std::vector<WindowId> &windows) override;
     std::vector<WindowId> viewable_managed(const std::vector<WindowId> &windows) override;
@@ -127,7 +129,9 @@ private:
     std::vector<x11::WindowType> window_types(const xcb_get_property_reply_t *reply) const;
     std::optional<DesktopEvent> desktop_event(const xcb_generic_event_t &event) const;
 
-    x11::XcbSession &session_;
+    bool session_open() const { return x11::XcbSession::current() == session_; }
+
+    x11::XcbSession *session_;
     xcb_connection_t *connection_;
     int listener_ = 0;
     std::vector<DesktopEvent> events_; // heard since the last take
@@ -356,7 +360,8 @@ std::optional<DesktopEvent> XcbConnection::desktop_event(const xcb_generic_event
 
 std::vector<DesktopEvent> XcbConnection::take_events()
 {
-    session_.read_events();
+    if (session_open())
+        session_->read_events();
     std::vector<DesktopEvent> events;
     events.swap(events_);
     return events;

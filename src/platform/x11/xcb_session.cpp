@@ -9,9 +9,11 @@
 namespace platform::x11 {
 namespace {
 
-std::unique_ptr<XcbSession> &session_slot()
+// A plain pointer, never destroyed with the statics: parts that outlive the
+// application (the seams' listers) ask current() before they touch it.
+XcbSession *&session_slot()
 {
-    static std::unique_ptr<XcbSession> session;
+    static XcbSession *session = nullptr;
     return session;
 }
 
@@ -21,7 +23,7 @@ XcbSession *XcbSession::shared()
 {
     static bool tried = false;
     if (tried)
-        return session_slot().get();
+        return session_slot();
     tried = true;
     int screen_number = 0;
     xcb_connection_t *connection = xcb_connect(nullptr, &screen_number);
@@ -36,10 +38,18 @@ XcbSession *XcbSession::shared()
         xcb_disconnect(connection);
         return nullptr;
     }
-    session_slot().reset(new XcbSession(connection, screens.data, screen_number));
+    session_slot() = new XcbSession(connection, screens.data, screen_number);
     if (QCoreApplication::instance())
-        qAddPostRoutine([] { session_slot().reset(); });
-    return session_slot().get();
+        qAddPostRoutine([] {
+            delete session_slot();
+            session_slot() = nullptr;
+        });
+    return session_slot();
+}
+
+XcbSession *XcbSession::current()
+{
+    return session_slot();
 }
 
 XcbSession::XcbSession(xcb_connection_t *connection, xcb_screen_t *screen, int screen_number)

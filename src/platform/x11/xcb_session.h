@@ -24,6 +24,8 @@ public:
     // server answers. It closes as the application ends, while Qt's event
     // machinery still exists.
     static XcbSession *shared();
+    // The shared session while it is open, without opening it.
+    static XcbSession *current();
     ~XcbSession();
     XcbSession(const XcbSession &) = delete;
     XcbSession &operator=(const XcbSession &) = delete;
