@@ -146,7 +146,9 @@ void Pippaloo::show_frame()
     // new region made for every frame.
     frame.shape = overlay_shape_.isEmpty() ? shape.region : shape.region + overlay_shape_;
     frame.translucent = show_stats_ || shape.translucent; // the overlay's track is translucent
-    frame.draw = [this](QPainter &painter) { draw_frame(painter); };
+    frame.picture = [this](double scale, bool solid_only) {
+        return picture_shape::drawn(size(), scale, solid_only, [this](QPainter &painter) { draw_frame(painter); });
+    };
     // A movie's picture is its frame of the moment.
     if (sprites.current_movie)
         frame.key += QStringLiteral("/movie ") + QString::number(sprites.current_movie->currentFrameNumber());

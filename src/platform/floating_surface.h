@@ -7,14 +7,14 @@
 
 #include "platform/window_system.h"
 
+#include <QImage>
+#include <QImage>
 #include <QPoint>
 #include <QRegion>
 #include <QString>
 #include <functional>
 #include <memory>
 
-class QMouseEvent;
-class QPainter;
 class QWidget;
 
 namespace platform {
@@ -26,8 +26,10 @@ struct SurfaceFrame {
     // Names the picture within its group: equal keys draw the same pixels.
     QString key;
     QRegion shape;    // the opaque pixels, window coordinates
-    bool translucent; // whether some pixel is neither solid nor clear
-    std::function<void(QPainter &)> draw;
+    bool translucent = false; // whether some pixel is neither solid nor clear
+    // The frame at a device scale, enlarged pixel for pixel; solid_only
+    // draws every pixel solid or clear, for a desktop without a compositor.
+    std::function<QImage(double scale, bool solid_only)> picture;
 };
 
 class FloatingSurface {

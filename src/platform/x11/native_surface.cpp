@@ -16,7 +16,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QStyleHints>
@@ -26,8 +25,6 @@
 #include <cstring>
 #include <unordered_map>
 #include <xcb/shape.h>
-
-#include "catalogue/picture_shape.h"
 
 namespace platform {
 namespace {
@@ -179,17 +176,11 @@ ServerFrame NativeSurfaces::frame(const SurfaceFrame &frame, const QString &key,
         return known->second;
 
     xcb_connection_t *connection = session_.connection();
-    // Enlarged by the painter, pixel for pixel: the pictures stay crisp.
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    {
-        QPainter painter(&picture);
-        painter.scale(scale, scale);
-        frame.draw(painter);
-    }
     // Where no compositor blends translucent pixels in, they show darkened.
-    if (frame.translucent && bounding_shapes())
-        picture = picture_shape::without_translucency(picture);
+    const QImage picture = frame.picture(scale, frame.translucent && bounding_shapes())
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (picture.size() != size)
+        return {};
 
     ServerFrame made{xcb_generate_id(connection), xcb_generate_id(connection)};
     xcb_create_pixmap(connection, visual_.depth, made.picture, session_.root(), std::uint16_t(size.width()),
@@ -422,6 +413,8 @@ void NativeSurface::show_frame(const SurfaceFrame &frame)
         return;
     shown_key_ = key;
     const ServerFrame server = surfaces_.frame(frame, key, scale(), native_size_);
+    if (!server.picture)
+        return; // a picture of another size than the window: nothing to show
     xcb_change_window_attributes(connection_, window_, XCB_CW_BACK_PIXMAP, &server.picture);
     xcb_clear_area(connection_, 0, window_, 0, 0, 0, 0);
     xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, bounding ? XCB_SHAPE_SK_BOUNDING : XCB_SHAPE_SK_INPUT, window_,
@@ -435,7 +428,7 @@ void NativeSurface::compositing_changed()
     xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, bounding ? XCB_SHAPE_SK_INPUT : XCB_SHAPE_SK_BOUNDING, window_,
                    0, 0, XCB_NONE);
     shown_key_.clear();
-    if (frame_.draw)
+    if (frame_.picture)
         show_frame(frame_);
     xcb_flush(connection_);
 }
