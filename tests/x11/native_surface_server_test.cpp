@@ -3,6 +3,7 @@
 // with and without a compositor, its moves, and the pointer's events as
 // the pet widget hears them.
 #include "platform/floating_surface.h"
+#include "platform/window_system.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -236,6 +237,19 @@ TEST(NativeSurface, ShowsTheFrameInsideItsShapeAndMovesWithOneRequest)
 
     shown->surface->set_shown(false);
     EXPECT_TRUE(wait_until([&] { return display.shown_at(QRect(300, 200, 32, 32)) == XCB_NONE; }));
+}
+
+TEST(NativeSurface, MadeWhileACompositorRunsItShowsWholeAndTakesClicksOnItsOutline)
+{
+    TestDisplay display;
+    display.start_compositor();
+    ASSERT_TRUE(wait_until([] { return platform::window_system().compositing(); }));
+    const auto shown = shown_surface(display);
+    ASSERT_NE(shown->window, XCB_NONE);
+    EXPECT_TRUE(wait_until([&] { return display.shape(shown->window, XCB_SHAPE_SK_INPUT) == OUTLINE; }));
+    EXPECT_EQ(display.shape(shown->window, XCB_SHAPE_SK_BOUNDING), QRegion(0, 0, 32, 32));
+    display.stop_compositor();
+    EXPECT_TRUE(wait_until([] { return !platform::window_system().compositing(); }));
 }
 
 TEST(NativeSurface, HandsThePointerToTheWidgetAndTellsADoubleClickByItsTime)

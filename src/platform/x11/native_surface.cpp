@@ -303,9 +303,6 @@ NativeSurface::NativeSurface(NativeSurfaces &surfaces, QWidget &widget, Floating
                           XCB_CW_COLORMAP,
                       values);
     name_window();
-    // Nothing of it shows or takes the pointer until its first frame.
-    xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_,
-                         0, 0, 0, nullptr);
     surfaces_.hear(window_, [this](const xcb_generic_event_t &event) { hear(event); });
     x11::keep_native_floating(window_, layer);
     compositing_ = QObject::connect(&window_system(), &WindowSystem::compositing_changed, &widget,
@@ -485,9 +482,8 @@ void NativeSurface::hear(const xcb_generic_event_t &event)
     last_press_time_ = button_event.time;
     last_press_point_ = global;
     last_press_button_ = button;
-    QPointer<QWidget> widget = widget_;
     send_mouse(QEvent::MouseButtonPress, button, buttons, global);
-    if (double_click && widget)
+    if (double_click)
         send_mouse(QEvent::MouseButtonDblClick, button, buttons, global);
 }
 
@@ -496,9 +492,21 @@ void NativeSurface::send_mouse(QEvent::Type type, Qt::MouseButton button, Qt::Mo
 {
     if (!widget_)
         return;
-    QMouseEvent event(type, QPointF(global - widget_->pos()), QPointF(global), button, buttons,
-                      QGuiApplication::keyboardModifiers());
-    QCoreApplication::sendEvent(widget_, &event);
+    // Queued, not sent now: the pet's handlers read the window list, which
+    // reads the connection this event came from, and may open a menu's
+    // event loop. Queued calls keep their order; each event is made as it is
+    // sent, since Qt 6 keeps a pointer's last place in the device and a
+    // waiting event would take a later one's.
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    QMetaObject::invokeMethod(
+        widget_,
+        [widget = widget_, type, button, buttons, global, modifiers] {
+            if (!widget)
+                return;
+            QMouseEvent event(type, QPointF(global - widget->pos()), QPointF(global), button, buttons, modifiers);
+            QCoreApplication::sendEvent(widget, &event);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace

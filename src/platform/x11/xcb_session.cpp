@@ -99,8 +99,8 @@ void XcbSession::stop_listening(int listener)
 
 void XcbSession::read_events()
 {
-    // A listener may run an event loop of its own (a menu) and come back
-    // here meanwhile: that call reads on, the events are not held up.
+    // Listeners only take note (and post what the program is to act on), so
+    // nothing they do comes back here while they hear.
     if (!is_alive())
         return;
     while (xcb_generic_event_t *raw = xcb_poll_for_event(connection_)) {
