@@ -8,7 +8,6 @@
 #include "platform/window_system.h"
 
 #include <QImage>
-#include <QImage>
 #include <QPoint>
 #include <QRegion>
 #include <QString>
@@ -25,7 +24,7 @@ struct SurfaceFrame {
     QString group;
     // Names the picture within its group: equal keys draw the same pixels.
     QString key;
-    QRegion shape;    // the opaque pixels, window coordinates
+    QRegion shape;            // the opaque pixels, window coordinates
     bool translucent = false; // whether some pixel is neither solid nor clear
     // The frame at a device scale, enlarged pixel for pixel; solid_only
     // draws every pixel solid or clear, for a desktop without a compositor.
