@@ -4,6 +4,7 @@
 #include "pet_placement.h"
 #include "pippaloo.h"
 
+#include "behavior/behavior_manager.h"
 #include "catalogue/cat_types.h"
 #include "catalogue/config.h"
 #include "environment/desktop_extent.h"
@@ -114,6 +115,8 @@ Pippaloo &PetOwner::adopt(std::unique_ptr<Pippaloo> pet)
     Pippaloo &adopted = *pet;
     pets_.push_back(std::move(pet));
     ACTIVE_PETS.push_back(&adopted);
+    if (away_watch_.person_away())
+        tell_of_presence(adopted, napping::Change::WentAway);
     // A pet opened while the others hide brings them all back: the user
     // asked to see a pet.
     show_pets();
@@ -190,6 +193,24 @@ void PetOwner::create_tray()
 bool PetOwner::tray_keeps_program() const
 {
     return tray_ && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void PetOwner::watch_the_person()
+{
+    away_watch_.start();
+}
+
+void PetOwner::tell_of_presence(Pippaloo &pet, napping::Change change)
+{
+    // Like input on the pet: the ticks it slept through come first, and it
+    // may want every tick afterwards (a bird glides down).
+    heartbeat_.catch_up(pet);
+    BehaviorManager &engine = pet.behavior_manager();
+    if (change == napping::Change::WentAway)
+        engine.person_went_away();
+    else
+        engine.person_came_back();
+    heartbeat_.replan(pet);
 }
 
 void PetOwner::save_every_pet()

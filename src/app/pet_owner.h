@@ -4,6 +4,7 @@
 // the next start brings back.
 #pragma once
 
+#include "app/away_watch.h"
 #include "app/heartbeat.h"
 
 #include <QObject>
@@ -83,6 +84,10 @@ public:
     // On the way out: every pet's state, queued to be saved together.
     void save_every_pet();
     Heartbeat &heartbeat() { return heartbeat_; }
+    // Starts watching for the person leaving the computer and coming back,
+    // which every pet is told of (a pet opened meanwhile, at once).
+    void watch_the_person();
+    AwayWatch &away_watch() { return away_watch_; }
 
 signals:
     // The last pet closed and nothing can bring one back: the program ends.
@@ -94,6 +99,7 @@ private:
     Pippaloo &adopt(std::unique_ptr<Pippaloo> pet);
     void remember_open_pets() const;
     bool tray_keeps_program() const;
+    void tell_of_presence(Pippaloo &pet, napping::Change change);
 
     Heartbeat heartbeat_;
     std::vector<std::unique_ptr<Pippaloo>> pets_;
@@ -102,4 +108,8 @@ private:
     bool showing_ = true;
     AllPetsWindow all_pets_window_{*this};
     std::unique_ptr<SystemTrayManager> tray_;
+    AwayWatch away_watch_{[this](napping::Change change) {
+        for (const auto &pet : pets_)
+            tell_of_presence(*pet, change);
+    }};
 };

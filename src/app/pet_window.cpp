@@ -70,7 +70,7 @@ void Pippaloo::take_type(const PetTypeEntry &pet_type)
     progression_ = std::make_unique<ProgressionSystem>(pet_type.key);
     apply_window_size(window_size_for(pet_type));
     sprite_manager_ = std::make_unique<SpriteManager>(pet_type, window_size_);
-    behavior_manager_ = std::make_unique<BehaviorManager>(*this);
+    behavior_manager_ = std::make_unique<BehaviorManager>(*this, owner_.heartbeat().world());
 }
 
 void Pippaloo::show_notification(const QString &title, const QString &message)
@@ -105,18 +105,6 @@ void apply_saved_settings_to_every_pet()
 
 void Pippaloo::init_ui()
 {
-    platform_ = platform::folders().os_name();
-    Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool;
-    if (platform_ == QLatin1String("Linux"))
-        flags |= Qt::X11BypassWindowManagerHint;
-    else if (platform_ == QLatin1String("Darwin"))
-        flags |= Qt::WindowDoesNotAcceptFocus;
-    setWindowFlags(flags);
-    setAttribute(Qt::WA_TranslucentBackground);
-    if (platform_ == QLatin1String("Darwin")) {
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_MacAlwaysShowToolWindow);
-    }
     setWindowTitle("Pippaloo");
     move(start_position(window_size_));
     surface_ = platform::make_floating_surface(*this, platform::FloatingLayer::Pet);
@@ -199,13 +187,17 @@ void Pippaloo::setup_timers()
     owner_.heartbeat().join(*this);
 }
 
-void Pippaloo::run_behaviour_ticks(int ticks)
+void Pippaloo::run_behaviour_ticks(int ticks, const World &world)
 {
     if (dragging_)
         return; // a held pet neither falls nor chooses
-    for (int tick = 0; tick < ticks; ++tick)
-        behavior_manager_->update();
+    behavior_manager_->update(world, ticks);
     stats_->update(); // on its own clock, whatever the number of ticks
+}
+
+PetPlace Pippaloo::place() const
+{
+    return {pet_geometry(), pet_type_->key, static_cast<const PetHost *>(this)};
 }
 
 bool Pippaloo::moves_every_tick() const
@@ -331,11 +323,6 @@ void Pippaloo::mouseReleaseEvent(QMouseEvent *event)
 
 bool Pippaloo::event(QEvent *event)
 {
-    // On macOS a pet must never take the focus from the user's work.
-    if (platform_ == QLatin1String("Darwin") && event->type() == QEvent::WindowActivate) {
-        event->ignore();
-        return true;
-    }
     if (!is_input(event->type()))
         return QWidget::event(event);
     // The ticks a resting pet slept through happened before what the user

@@ -31,7 +31,7 @@ std::unique_ptr<FloatingSurface> make_floating_surface(QWidget &window, Floating
     if (qEnvironmentVariable("PIPPALOO_SURFACES") != QLatin1String("qt"))
         if (std::unique_ptr<FloatingSurface> native = native_floating_surface(window, layer))
             return native;
-    window_system().keep_floating(window, layer);
+    window_system().prepare_floating(window, layer);
     return std::make_unique<WidgetSurface>(window);
 }
 

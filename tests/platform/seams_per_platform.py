@@ -22,6 +22,7 @@ SEAMS = {
     "the clock": r"template <> Clock \*&seam_slot<Clock>\(\)",
     "the desktop": r"template <> Desktop \*&seam_slot<Desktop>\(\)",
     "the native floating surfaces": r"std::unique_ptr<FloatingSurface> native_floating_surface\(QWidget &\w*, FloatingLayer ?\w*\)",
+    "the idle time": r"IdleTime &system_idle_time\(\)",
 }
 
 
