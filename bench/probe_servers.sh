@@ -7,6 +7,8 @@
 # (bench/xcb_floor.cpp: server-side frames, half of them walking unless
 # PROBE_WALKING says otherwise), and, where Debian's packages are installed,
 # other desktop pets as references: seven xpenguins and one oneko.
+# Pippaloo runs once for each of its floating surfaces in PROBE_SURFACES
+# (native X11 windows and Qt widgets by default), side by side.
 #
 # Usage: bench/probe_servers.sh [SECONDS=40] [ROUNDS=2] [BUILD_DIR=build] [COUNTS="1 7 50"]
 set -euo pipefail
@@ -15,6 +17,7 @@ rounds="${2:-2}"
 build="${3:-build}"
 counts="${4:-1 7 50}"
 walking="${PROBE_WALKING:-0.5}"
+surfaces="${PROBE_SURFACES:-native qt}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 for needed in "$build/pippaloo" "$build/xcb_floor"; do
     [ -x "$needed" ] || { echo "no $needed; build with -DPIPPALOO_BENCH=ON first" >&2; exit 1; }
@@ -63,14 +66,22 @@ for ((round = 1; round <= rounds; round++)); do
     seed=$round
     labels=()
     for count in $counts; do
-        home="$scratch/home-$count-$round"
-        write_home "$home"
         if [ "$count" = 1 ]; then
-            queue "1 Mochi" env HOME="$home" XDG_RUNTIME_DIR="$home" "$build/pippaloo" --pet mochi
-            queue "1 floor, standing" "$build/xcb_floor" 1 0
+            arguments=(--pet mochi)
+            what="1 Mochi"
         else
             mapfile -t arguments < <(pet_arguments "$count")
-            queue "$count mixed pets" env HOME="$home" XDG_RUNTIME_DIR="$home" "$build/pippaloo" "${arguments[@]}"
+            what="$count mixed pets"
+        fi
+        for surface in $surfaces; do
+            home="$scratch/home-$count-$surface-$round"
+            write_home "$home"
+            queue "$what, $surface" env HOME="$home" XDG_RUNTIME_DIR="$home" PIPPALOO_SURFACES="$surface" \
+                "$build/pippaloo" "${arguments[@]}"
+        done
+        if [ "$count" = 1 ]; then
+            queue "1 floor, standing" "$build/xcb_floor" 1 0
+        else
             queue "$count floor, $walking walking" "$build/xcb_floor" "$count" "$walking"
         fi
     done

@@ -71,7 +71,7 @@ void Pippaloo::change_cat(const QString &cat_type)
         debug_overlay_->set_behavior_manager(*behavior_manager_);
     sprite_manager_->set_animation(config::IDLE_ANIMATION_NAME);
     painted_frame_ = -1;
-    update();
+    show_frame();
     owner_.pet_changed_type();
 }
 

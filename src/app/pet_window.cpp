@@ -13,6 +13,7 @@
 #include "persistence/pet_stats.h"
 #include "persistence/preferences.h"
 #include "persistence/progression.h"
+#include "platform/floating_surface.h"
 #include "platform/output.h"
 #include "platform/qt_version.h"
 #include "platform/seams.h"
@@ -89,9 +90,8 @@ void Pippaloo::apply_settings()
     // The overlay may have been switched on or off: its bars join or leave
     // the shape now, not at the next change of picture.
     overlay_shape_ = stats_overlay_shape();
-    set_shape(sprite_manager_->current_shape().region);
     painted_frame_ = -1;
-    update();
+    show_frame();
     if (info_window_) // it may show a new name
         info_window_->update();
 }
@@ -107,20 +107,58 @@ void Pippaloo::init_ui()
 {
     setWindowTitle("Pippaloo");
     move(start_position(window_size_));
-    platform::WindowSystem &window_system = platform::window_system();
-    window_system.prepare_floating(*this, platform::FloatingLayer::Pet);
-    connect(&window_system, &platform::WindowSystem::compositing_changed, this, qOverload<>(&QWidget::update));
+    surface_ = platform::make_floating_surface(*this, platform::FloatingLayer::Pet);
+    if (surface_->is_the_widget())
+        connect(&platform::window_system(), &platform::WindowSystem::compositing_changed, this,
+                qOverload<>(&QWidget::update));
+    else
+        setAttribute(Qt::WA_DontShowOnScreen); // counts as shown, while the surface shows it
     // Shaped before it is first shown, so no square ever flashes on screen.
     overlay_shape_ = stats_overlay_shape();
-    set_shape(sprite_manager_->current_shape().region);
+    show_frame();
 }
 
-void Pippaloo::set_shape(const QRegion &sprite_shape)
+void Pippaloo::show_frame()
 {
+    SpriteManager &sprites = *sprite_manager_;
+    const picture_shape::Shape shape = sprites.current_shape();
+    platform::SurfaceFrame frame;
+    frame.group = pet_type_->key + QLatin1Char('@') + QString::number(window_size_);
+    frame.key = sprites.current_animation + QLatin1Char('/') + QString::number(sprites.current_frame) +
+                (sprites.flipped ? QStringLiteral("/flipped") : QString());
+    if (show_stats_) {
+        const std::array<int, 3> fills = bar_fills();
+        frame.key += QStringLiteral("/bars %1 %2 %3").arg(fills[0]).arg(fills[1]).arg(fills[2]);
+    }
     // Most of the time no bars show: the shared shape goes as it is, with no
     // new region made for every frame.
-    picture_shape::set_window_shape(*this,
-                                    overlay_shape_.isEmpty() ? sprite_shape : sprite_shape + overlay_shape_);
+    frame.shape = overlay_shape_.isEmpty() ? shape.region : shape.region + overlay_shape_;
+    frame.translucent = show_stats_ || shape.translucent; // the overlay's track is translucent
+    frame.picture = [this](double scale, bool solid_only) {
+        return picture_shape::drawn(size(), scale, solid_only, [this](QPainter &painter) { draw_frame(painter); });
+    };
+    // A movie's picture is its frame of the moment.
+    if (sprites.current_movie)
+        frame.key += QStringLiteral("/movie ") + QString::number(sprites.current_movie->currentFrameNumber());
+    surface_->show_frame(frame);
+}
+
+void Pippaloo::moveEvent(QMoveEvent *event)
+{
+    surface_->move_to(pos());
+    QWidget::moveEvent(event);
+}
+
+void Pippaloo::showEvent(QShowEvent *event)
+{
+    surface_->set_shown(true);
+    QWidget::showEvent(event);
+}
+
+void Pippaloo::hideEvent(QHideEvent *event)
+{
+    surface_->set_shown(false);
+    QWidget::hideEvent(event);
 }
 
 void Pippaloo::apply_window_size(int size)
@@ -211,8 +249,7 @@ void Pippaloo::show_changes()
         painted_bars_ = bar_fills();
         overlay_shape_ = stats_overlay_shape();
     }
-    set_shape(sprites.current_shape().region);
-    update();
+    show_frame();
 }
 
 QRegion Pippaloo::stats_overlay_shape()
@@ -233,12 +270,15 @@ void Pippaloo::paintEvent(QPaintEvent *)
     // The overlay's track is translucent; the pets' own pictures seldom are.
     const bool solid_only =
         !platform::window_system().compositing() && (show_stats_ || sprite_manager_->current_shape().translucent);
-    picture_shape::paint_window(*this, solid_only, [this](QPainter &painter) {
-        // The window is the manager's square, so its picture lands centred.
-        sprite_manager_->draw_current(painter);
-        if (show_stats_)
-            draw_stats_overlay(painter);
-    });
+    picture_shape::paint_window(*this, solid_only, [this](QPainter &painter) { draw_frame(painter); });
+}
+
+void Pippaloo::draw_frame(QPainter &painter)
+{
+    // The window is the manager's square, so its picture lands centred.
+    sprite_manager_->draw_current(painter);
+    if (show_stats_)
+        draw_stats_overlay(painter);
 }
 
 bool Pippaloo::counts_as_pat(double held_seconds, int manhattan_distance)
@@ -264,7 +304,7 @@ void Pippaloo::mouseMoveEvent(QMouseEvent *event)
     if (!dragging_)
         return;
     move(platform::global_point(*event) - drag_position_);
-    raise();
+    surface_->raise();
     event->accept();
 }
 

@@ -29,6 +29,9 @@ class PetOwner;
 class PetStats;
 class ProgressionSystem;
 class SpriteManager;
+namespace platform {
+class FloatingSurface;
+}
 
 class Pippaloo : public QWidget, public PetHost, public HeartbeatClient {
     Q_OBJECT
@@ -125,6 +128,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Where a surface of its own shows the pet, it follows the widget.
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     // What the constructor and a switch share: the window becomes an animal
@@ -133,6 +140,8 @@ private:
     void init_ui();
     void setup_timers();
     void draw_stats_overlay(QPainter &painter);
+    // The picture and the stats overlay, as a frame is drawn.
+    void draw_frame(QPainter &painter);
     QRegion stats_overlay_shape();
     // How far the stats overlay's bars are filled now.
     std::array<int, 3> bar_fills() const;
@@ -141,7 +150,8 @@ private:
     static bool is_input(QEvent::Type type);
     // The line a spawned bed or meal stands on.
     int item_floor() const;
-    void set_shape(const QRegion &sprite_shape);
+    // Hands the surface the frame the window shows now.
+    void show_frame();
     void apply_window_size(int size);
     void level_up_notice(bool level_rose);
     void reward(int xp, int coins);
@@ -178,6 +188,7 @@ private:
     bool painted_flipped_ = false;
     std::array<int, 3> painted_bars_{-1, -1, -1};
     QRegion overlay_shape_; // the stats overlay's part of the window's shape
+    std::unique_ptr<platform::FloatingSurface> surface_;
 };
 
 // After the settings were saved (from any pet's menu or the tray): puts them

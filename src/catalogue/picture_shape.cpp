@@ -6,6 +6,7 @@
 #include <QVector>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace picture_shape {
 namespace {
@@ -118,6 +119,19 @@ void set_window_shape(QWidget &window, const QRegion &shape)
     platform::window_system().set_shape(window, shape);
 }
 
+QImage drawn(const QSize &size, double scale, bool solid_only, const std::function<void(QPainter &)> &draw)
+{
+    QImage picture(QSize(int(std::lround(size.width() * scale)), int(std::lround(size.height() * scale))),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.scale(scale, scale);
+        draw(painter);
+    }
+    return solid_only ? without_translucency(picture) : picture;
+}
+
 void paint_window(QWidget &window, bool solid_only, const std::function<void(QPainter &)> &draw)
 {
     QPainter painter(&window);
@@ -125,14 +139,8 @@ void paint_window(QWidget &window, bool solid_only, const std::function<void(QPa
         draw(painter);
         return;
     }
-    QImage picture(window.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    {
-        QPainter picture_painter(&picture);
-        draw(picture_painter);
-    }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, without_translucency(picture));
+    painter.drawImage(0, 0, drawn(window.size(), 1.0, true, draw));
 }
 
 } // namespace picture_shape

@@ -45,6 +45,10 @@ QImage dissolved(const QImage &image, double opacity, int cell);
 // the window, neither pixels nor clicks.
 void set_window_shape(QWidget &window, const QRegion &shape);
 
+// The picture draw paints on a size square (the program's pixels), at the
+// device scale, enlarged pixel for pixel; solid_only as without_translucency.
+QImage drawn(const QSize &size, double scale, bool solid_only, const std::function<void(QPainter &)> &draw);
+
 // Paints a window with draw; solid_only draws it without translucency, for a
 // translucent picture where no compositor blends it in. Drawing through an
 // extra picture costs: pass solid_only only where it changes something.

@@ -1,5 +1,7 @@
 #include "screen_saver_idle.h"
 
+#include "platform/x11/xcb_session.h"
+
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 
@@ -7,29 +9,24 @@
 
 namespace platform {
 
+// On the program's one connection; the session closes with the application,
+// which a reader kept by a seam may outlive.
 struct ScreenSaverIdle::Server {
-    xcb_connection_t *connection = nullptr;
-    xcb_window_t root = XCB_NONE;
+    x11::XcbSession *session = nullptr;
 
-    ~Server() { xcb_disconnect(connection); }
+    bool is_open() const { return x11::XcbSession::current() == session && session->is_alive(); }
 
     static std::unique_ptr<Server> open()
     {
-        auto server = std::make_unique<Server>();
-        int screen_number = 0;
-        server->connection = xcb_connect(nullptr, &screen_number);
-        if (xcb_connection_has_error(server->connection))
+        x11::XcbSession *session = x11::XcbSession::shared();
+        if (!session || !session->is_alive())
             return nullptr;
         const xcb_query_extension_reply_t *extension =
-            xcb_get_extension_data(server->connection, &xcb_screensaver_id);
+            xcb_get_extension_data(session->connection(), &xcb_screensaver_id);
         if (!extension || !extension->present)
             return nullptr;
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(server->connection));
-        for (int i = 0; i < screen_number && screens.rem > 0; ++i)
-            xcb_screen_next(&screens);
-        if (screens.rem == 0)
-            return nullptr;
-        server->root = screens.data->root;
+        auto server = std::make_unique<Server>();
+        server->session = session;
         return server;
     }
 };
@@ -41,18 +38,17 @@ std::optional<qint64> ScreenSaverIdle::idle_ms()
 {
     if (!server_)
         server_ = Server::open();
-    if (!server_)
+    if (!server_ || !server_->is_open())
         return std::nullopt;
+    xcb_connection_t *connection = server_->session->connection();
     xcb_generic_error_t *error = nullptr;
     xcb_screensaver_query_info_reply_t *info = xcb_screensaver_query_info_reply(
-        server_->connection, xcb_screensaver_query_info(server_->connection, server_->root), &error);
+        connection, xcb_screensaver_query_info(connection, server_->session->root()), &error);
     std::free(error);
     std::optional<qint64> idle;
     if (info)
         idle = qint64(info->ms_since_user_input);
     std::free(info);
-    if (xcb_connection_has_error(server_->connection))
-        server_.reset();
     return idle;
 }
 

@@ -1,6 +1,7 @@
 // The idle time the X server counts (the MIT-SCREEN-SAVER extension): the
-// milliseconds since its last keyboard or pointer input, on a connection of
-// its own to the server DISPLAY names. Built on Linux only.
+// milliseconds since its last keyboard or pointer input, asked on the
+// program's one connection to the server DISPLAY names (XcbSession). Built
+// on Linux only.
 #pragma once
 
 #include "platform/idle_time.h"
@@ -15,8 +16,7 @@ public:
     ~ScreenSaverIdle() override;
 
     bool can_tell() const override { return true; }
-    // One round trip, answered at once. A lost connection answers nothing
-    // and is opened again at the next question.
+    // One round trip, answered at once. A lost connection answers nothing.
     void ask(QObject &context, Answer answer) override;
     QString description() const override;
 

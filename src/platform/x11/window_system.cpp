@@ -1,5 +1,5 @@
-// On X11 the program talks to the X server on a connection of its own, beside
-// Qt's: it follows the owner of the compositor's selection, keeps its
+// On X11 the program talks to the X server on its one connection of its own
+// (XcbSession), beside Qt's: it follows the owner of the compositor's selection, keeps its
 // unmanaged floating windows above other programs' windows as those are
 // raised and mapped, and marks its managed windows to stay out of taskbars.
 // It shapes windows to their pictures on Qt's connection where Qt lends it
@@ -11,6 +11,8 @@
 #include "platform/window_system.h"
 #include "platform/qt_version.h"
 #include "platform/x11/floating_stack.h"
+#include "platform/x11/native_floating.h"
+#include "platform/x11/xcb_session.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
@@ -20,6 +22,7 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -72,6 +75,8 @@ public:
 
     bool compositing() const { return compositing_; }
     void keep_floating(QWidget &window, FloatingLayer layer);
+    void keep_native_floating(xcb_window_t window, FloatingLayer layer);
+    void forget_native_floating(xcb_window_t window);
     void keep_out_of_taskbar(QWidget &window);
     // False where the server has no shape extension.
     bool set_shape(QWidget &window, const QRegion &shape);
@@ -83,9 +88,9 @@ public:
     bool nativeEventFilter(const QByteArray &type, void *message, NativeEventResult *result) override;
 
 private:
-    X11Session(xcb_connection_t *connection, xcb_screen_t *screen, uint8_t xfixes_events, bool shapes);
+    X11Session(x11::XcbSession &session, uint8_t xfixes_events, bool shapes);
     void watch_compositor(int screen_number);
-    void read_events();
+    void flush_shapes();
     void take(const xcb_generic_event_t &event);
     void schedule_restack();
     void restack();
@@ -93,9 +98,11 @@ private:
     xcb_window_t top_ancestor(xcb_window_t window);
     void set_compositing(bool compositing);
 
+    // A widget, or a window of the program's own (native) when it has none.
     struct Floating {
         QPointer<QWidget> window;
         FloatingLayer layer;
+        xcb_window_t native = XCB_NONE;
     };
     // A shaped window's shape in the server's pixels, kept to shape it anew
     // when the compositor comes or goes.
@@ -114,6 +121,8 @@ private:
     std::optional<unsigned int> apply_shape(xcb_window_t window, const Shaped &shaped);
     void say_frameless(xcb_window_t window);
 
+    x11::XcbSession &session_;
+    int listener_ = 0;
     xcb_connection_t *connection_;
     // Where shapes go: Qt's connection where Qt lends it, else ours.
     xcb_connection_t *shape_connection_;
@@ -135,43 +144,37 @@ private:
 
 std::unique_ptr<X11Session> X11Session::open()
 {
-    int screen_number = 0;
-    xcb_connection_t *connection = xcb_connect(nullptr, &screen_number);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
+    x11::XcbSession *shared = x11::XcbSession::shared();
+    if (!shared || !shared->is_alive())
         return nullptr;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screen_number && screens.rem; ++i)
-        xcb_screen_next(&screens);
+    xcb_connection_t *connection = shared->connection();
     const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
-    if (!screens.rem || !xfixes || !xfixes->present) {
-        xcb_disconnect(connection);
+    if (!xfixes || !xfixes->present)
         return nullptr;
-    }
     // The version must be asked before any other XFixes request.
     free(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 5, 0), nullptr));
     const xcb_query_extension_reply_t *shape = xcb_get_extension_data(connection, &xcb_shape_id);
-    std::unique_ptr<X11Session> session(
-        new X11Session(connection, screens.data, xfixes->first_event, shape && shape->present));
-    session->watch_compositor(screen_number);
+    std::unique_ptr<X11Session> session(new X11Session(*shared, xfixes->first_event, shape && shape->present));
+    session->watch_compositor(shared->screen_number());
     return session;
 }
 
-X11Session::X11Session(xcb_connection_t *connection, xcb_screen_t *screen, uint8_t xfixes_events, bool shapes)
-    : connection_(connection), shape_connection_(qt_connection_or(connection)), root_(screen->root),
-      xfixes_events_(xfixes_events), shapes_(shapes), frame_extents_(intern(connection, "_NET_FRAME_EXTENTS"))
+X11Session::X11Session(x11::XcbSession &session, uint8_t xfixes_events, bool shapes)
+    : session_(session), connection_(session.connection()), shape_connection_(qt_connection_or(connection_)),
+      root_(session.root()), xfixes_events_(xfixes_events), shapes_(shapes),
+      frame_extents_(intern(connection_, "_NET_FRAME_EXTENTS"))
 {
     if (shapes_ride_with_qt())
         qApp->installNativeEventFilter(this);
-    // Every map and restack of a top-level window is reported to us.
-    const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &events);
-    // The events are read whenever the event loop is about to sleep, never
-    // by waking it: every move of any window on the desktop is reported, and
-    // the pets' own timers wake the program often enough.
-    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-            &X11Session::read_events);
+    // Every map and restack of a top-level window is reported to us. The
+    // session reads the events whenever the event loop is about to sleep:
+    // every move of any window on the desktop is reported, and the pets' own
+    // timers wake the program often enough.
+    session_.select_root_events(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    listener_ = session_.listen([this](const xcb_generic_event_t &event) { take(event); });
+    if (shapes_ride_with_qt())
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                &X11Session::flush_shapes);
     restack_timer_.setSingleShot(true);
     connect(&restack_timer_, &QTimer::timeout, this, &X11Session::restack);
 }
@@ -180,7 +183,7 @@ X11Session::~X11Session()
 {
     if (shapes_ride_with_qt())
         qApp->removeNativeEventFilter(this);
-    xcb_disconnect(connection_);
+    session_.stop_listening(listener_);
 }
 
 void X11Session::watch_compositor(int screen_number)
@@ -196,18 +199,11 @@ void X11Session::watch_compositor(int screen_number)
     compositing_ = owner && owner->owner != XCB_NONE;
 }
 
-void X11Session::read_events()
+void X11Session::flush_shapes()
 {
-    if (xcb_connection_has_error(connection_)) {
-        disconnect(QAbstractEventDispatcher::instance(), nullptr, this, nullptr); // the server is gone
-        return;
-    }
-    while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection_)})
-        take(*event);
     // A shape Qt has not sent with a picture of its own goes out now (there
     // is nothing to send most of the time, and then nothing is written).
-    if (shapes_ride_with_qt())
-        xcb_flush(shape_connection_);
+    xcb_flush(shape_connection_);
 }
 
 bool X11Session::nativeEventFilter(const QByteArray &type, void *message, NativeEventResult *)
@@ -280,6 +276,19 @@ void X11Session::keep_floating(QWidget &window, FloatingLayer layer)
 {
     floating_.push_back({&window, layer});
     schedule_restack();
+}
+
+void X11Session::keep_native_floating(xcb_window_t window, FloatingLayer layer)
+{
+    floating_.push_back({nullptr, layer, window});
+    schedule_restack();
+}
+
+void X11Session::forget_native_floating(xcb_window_t window)
+{
+    floating_.erase(std::remove_if(floating_.begin(), floating_.end(),
+                                   [window](const Floating &floating) { return floating.native == window; }),
+                    floating_.end());
 }
 
 void X11Session::keep_out_of_taskbar(QWidget &window)
@@ -399,6 +408,11 @@ std::vector<x11::StackedWindow> X11Session::stacking_order()
 {
     std::unordered_map<xcb_window_t, int> floating_layers;
     for (auto floating = floating_.begin(); floating != floating_.end();) {
+        if (floating->native != XCB_NONE) { // the server knows whether it shows
+            floating_layers[floating->native] = int(floating->layer);
+            ++floating;
+            continue;
+        }
         if (!floating->window) {
             floating = floating_.erase(floating);
             continue;
@@ -412,7 +426,9 @@ std::vector<x11::StackedWindow> X11Session::stacking_order()
     std::unordered_set<xcb_window_t> own;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         const xcb_window_t id = xcb_window_t(widget->internalWinId());
-        if (widget->isVisible() && id && !floating_layers.count(id))
+        // A widget that never shows (a native surface shows it) holds nothing.
+        if (widget->isVisible() && id && !floating_layers.count(id) &&
+            !widget->testAttribute(Qt::WA_DontShowOnScreen))
             own.insert(top_ancestor(id));
     }
 
@@ -493,7 +509,6 @@ public:
             WindowSystem::set_shape(window, shape);
     }
 
-private:
     // Opened on first use, once the application runs on X11; closed while
     // the application ends and its event machinery still exists.
     static X11Session *opened_session()
@@ -512,12 +527,29 @@ private:
         return session.get();
     }
 
+private:
     static std::unique_ptr<X11Session> session;
 };
 
 std::unique_ptr<X11Session> X11WindowSystem::session;
 
 } // namespace
+
+namespace x11 {
+
+void keep_native_floating(std::uint32_t window, FloatingLayer layer)
+{
+    if (X11Session *session = X11WindowSystem::opened_session())
+        session->keep_native_floating(window, layer);
+}
+
+void forget_native_floating(std::uint32_t window)
+{
+    if (X11Session *session = X11WindowSystem::opened_session())
+        session->forget_native_floating(window);
+}
+
+} // namespace x11
 
 template <> WindowSystem *&seam_slot<WindowSystem>()
 {

@@ -3,6 +3,7 @@
 // scan costs a few round trips however many windows are open. Errors are
 // expected here (a window closes while it is read) and are dropped quietly.
 #include "platform/x11/xcb_connection.h"
+#include "platform/x11/xcb_session.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
@@ -69,24 +70,27 @@ std::optional<x11::Extents> extents(const xcb_get_property_reply_t *reply)
 
 class XcbConnection final : public x11::Connection {
 public:
-    XcbConnection(xcb_connection_t *connection, const xcb_ewmh_connection_t &ewmh, int screen,
-                  xcb_atom_t gtk_frame_extents)
-        : connection_(connection), ewmh_(ewmh), root_(ewmh.screens[screen]->root),
+    XcbConnection(x11::XcbSession &session, const xcb_ewmh_connection_t &ewmh, xcb_atom_t gtk_frame_extents)
+        : session_(&session), connection_(session.connection()), ewmh_(ewmh), root_(session.root()),
           gtk_frame_extents_(gtk_frame_extents)
     {
-        const std::uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &events);
-        xcb_flush(connection_);
+        session.select_root_events(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
+        listener_ = session.listen([this](const xcb_generic_event_t &event) {
+            if (std::optional<DesktopEvent> known = desktop_event(event))
+                events_.push_back(*known);
+        });
     }
     ~XcbConnection() override
     {
+        if (session_open())
+            session_->stop_listening(listener_);
         xcb_ewmh_connection_wipe(&ewmh_);
-        xcb_disconnect(connection_);
     }
     XcbConnection(const XcbConnection &) = delete;
     XcbConnection &operator=(const XcbConnection &) = delete;
 
-    bool is_alive() const override { return xcb_connection_has_error(connection_) == 0; }
+    // The session closes with the application, and a lister may outlive it.
+    bool is_alive() const override { return session_open() && session_->is_alive(); }
     x11::RootState read_root() override;
     std::vector<ClientWindow> read_windows(const std::vector<WindowId> &windows) override;
     std::vector<WindowId> viewable_managed(const std::vector<WindowId> &windows) override;
@@ -127,7 +131,12 @@ private:
     std::vector<x11::WindowType> window_types(const xcb_get_property_reply_t *reply) const;
     std::optional<DesktopEvent> desktop_event(const xcb_generic_event_t &event) const;
 
+    bool session_open() const { return x11::XcbSession::current() == session_; }
+
+    x11::XcbSession *session_;
     xcb_connection_t *connection_;
+    int listener_ = 0;
+    std::vector<DesktopEvent> events_; // heard since the last take
     xcb_ewmh_connection_t ewmh_;
     xcb_window_t root_;
     xcb_atom_t gtk_frame_extents_;
@@ -362,12 +371,10 @@ std::optional<DesktopEvent> XcbConnection::desktop_event(const xcb_generic_event
 
 std::vector<DesktopEvent> XcbConnection::take_events()
 {
+    if (session_open())
+        session_->read_events();
     std::vector<DesktopEvent> events;
-    while (xcb_generic_event_t *raw = xcb_poll_for_event(connection_)) {
-        const Reply<xcb_generic_event_t> event(raw);
-        if (std::optional<DesktopEvent> known = desktop_event(*event))
-            events.push_back(*known);
-    }
+    events.swap(events_);
     return events;
 }
 
@@ -402,12 +409,11 @@ void XcbConnection::follow_window(WindowId window)
 
 std::unique_ptr<x11::Connection> open_xcb_connection()
 {
-    int screen = 0;
-    xcb_connection_t *connection = xcb_connect(nullptr, &screen);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
+    x11::XcbSession *session = x11::XcbSession::shared();
+    if (!session || !session->is_alive())
         return nullptr;
-    }
+    xcb_connection_t *connection = session->connection();
+    const int screen = session->screen_number();
     xcb_ewmh_connection_t ewmh;
     xcb_intern_atom_cookie_t *atoms = xcb_ewmh_init_atoms(connection, &ewmh);
     static const char GTK_FRAME_EXTENTS[] = "_GTK_FRAME_EXTENTS";
@@ -416,16 +422,13 @@ std::unique_ptr<x11::Connection> open_xcb_connection()
     xcb_generic_error_t *error = nullptr;
     const auto gtk_atom = take(xcb_intern_atom_reply(connection, gtk_cookie, &error), error);
     // On failure the library has already freed what it allocated.
-    if (!xcb_ewmh_init_atoms_replies(&ewmh, atoms, nullptr)) {
-        xcb_disconnect(connection);
+    if (!xcb_ewmh_init_atoms_replies(&ewmh, atoms, nullptr))
         return nullptr;
-    }
     if (!gtk_atom || screen < 0 || screen >= ewmh.nb_screens) {
         xcb_ewmh_connection_wipe(&ewmh);
-        xcb_disconnect(connection);
         return nullptr;
     }
-    return std::make_unique<XcbConnection>(connection, ewmh, screen, gtk_atom->atom);
+    return std::make_unique<XcbConnection>(*session, ewmh, gtk_atom->atom);
 }
 
 } // namespace platform

@@ -1,6 +1,6 @@
-// The X11 window lister's own connection to the X server that DISPLAY
-// names, in plain xcb: it reads the windows in batches and listens to the
-// root window for changes. Built on Linux only.
+// The X11 window lister's view of the X server, in plain xcb on the
+// program's one connection (XcbSession): it reads the windows in batches and
+// listens to the root window for changes. Built on Linux only.
 #pragma once
 
 #include "platform/x11/connection.h"

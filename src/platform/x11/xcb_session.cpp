@@ -1,0 +1,127 @@
+#include "platform/x11/xcb_session.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <cstdlib>
+#include <vector>
+
+namespace platform::x11 {
+namespace {
+
+// A plain pointer, never destroyed with the statics: parts that outlive the
+// application (the seams' listers) ask current() before they touch it.
+XcbSession *&session_slot()
+{
+    static XcbSession *session = nullptr;
+    return session;
+}
+
+} // namespace
+
+XcbSession *XcbSession::shared()
+{
+    static bool tried = false;
+    if (tried)
+        return session_slot();
+    tried = true;
+    int screen_number = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screen_number);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screen_number && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (!screens.rem) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    session_slot() = new XcbSession(connection, screens.data, screen_number);
+    if (QCoreApplication::instance())
+        qAddPostRoutine([] {
+            delete session_slot();
+            session_slot() = nullptr;
+        });
+    return session_slot();
+}
+
+XcbSession *XcbSession::current()
+{
+    return session_slot();
+}
+
+XcbSession::XcbSession(xcb_connection_t *connection, xcb_screen_t *screen, int screen_number)
+    : connection_(connection), screen_(screen), screen_number_(screen_number)
+{
+    follow_event_loop();
+}
+
+XcbSession::~XcbSession()
+{
+    wake_.reset();
+    xcb_disconnect(connection_);
+}
+
+void XcbSession::follow_event_loop()
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher || !QCoreApplication::instance())
+        return; // a program without an event loop reads by itself
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, QCoreApplication::instance(),
+                     [this] { read_events(); });
+    wake_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
+    wake_->setEnabled(false);
+    QObject::connect(wake_.get(), &QSocketNotifier::activated, QCoreApplication::instance(),
+                     [this] { read_events(); });
+}
+
+void XcbSession::select_root_events(std::uint32_t events)
+{
+    if ((root_events_ | events) == root_events_)
+        return;
+    root_events_ |= events;
+    xcb_change_window_attributes(connection_, root(), XCB_CW_EVENT_MASK, &root_events_);
+    xcb_flush(connection_);
+}
+
+int XcbSession::listen(Listener listener)
+{
+    listeners_.emplace(next_listener_, std::move(listener));
+    return next_listener_++;
+}
+
+void XcbSession::stop_listening(int listener)
+{
+    listeners_.erase(listener);
+}
+
+void XcbSession::read_events()
+{
+    // Listeners only take note (and post what the program is to act on), so
+    // nothing they do comes back here while they hear.
+    if (!is_alive())
+        return;
+    while (xcb_generic_event_t *raw = xcb_poll_for_event(connection_)) {
+        // A listener may stop listening, or another start, while it hears.
+        std::vector<int> ids;
+        for (const auto &entry : listeners_)
+            ids.push_back(entry.first);
+        for (const int id : ids)
+            if (const auto listener = listeners_.find(id); listener != listeners_.end()) {
+                const Listener hearing = listener->second; // it may stop listening as it hears
+                hearing(*raw);
+            }
+        std::free(raw);
+    }
+    xcb_flush(connection_);
+}
+
+void XcbSession::wake_on_events(bool wake)
+{
+    if (wake_)
+        wake_->setEnabled(wake);
+}
+
+} // namespace platform::x11

@@ -1,0 +1,69 @@
+// The program's one connection of its own to the X server that DISPLAY
+// names, shared by everything that talks to the server beside Qt: the
+// window lister, the window system and the native floating surfaces. One
+// reader takes every event that arrives on it and hands it to each
+// listener, so no part can swallow another's events.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace platform::x11 {
+
+class XcbSession {
+public:
+    using Listener = std::function<void(const xcb_generic_event_t &event)>;
+
+    // The session of the process, opened at first use; null when no X
+    // server answers. It closes as the application ends, while Qt's event
+    // machinery still exists.
+    static XcbSession *shared();
+    // The shared session while it is open, without opening it.
+    static XcbSession *current();
+    ~XcbSession();
+    XcbSession(const XcbSession &) = delete;
+    XcbSession &operator=(const XcbSession &) = delete;
+
+    xcb_connection_t *connection() const { return connection_; }
+    xcb_screen_t &screen() const { return *screen_; }
+    xcb_window_t root() const { return screen_->root; }
+    int screen_number() const { return screen_number_; }
+    // False once the server is gone; such a session never comes back.
+    bool is_alive() const { return xcb_connection_has_error(connection_) == 0; }
+
+    // Adds events to those selected on the root window; the other parts'
+    // selections stay.
+    void select_root_events(std::uint32_t events);
+
+    // A listener hears every event read from now on, until it stops.
+    int listen(Listener listener);
+    void stop_listening(int listener);
+
+    // Reads what has arrived, without waiting, and hands it out. Qt's event
+    // loop calls it whenever it is about to sleep.
+    void read_events();
+    // Whether an arriving event wakes the event loop at once: needed while
+    // something waits for the pointer (native surfaces), not for the
+    // desktop's own changes, which can wait for the next timer.
+    void wake_on_events(bool wake);
+
+private:
+    XcbSession(xcb_connection_t *connection, xcb_screen_t *screen, int screen_number);
+    void follow_event_loop();
+
+    xcb_connection_t *connection_;
+    xcb_screen_t *screen_;
+    int screen_number_;
+    std::uint32_t root_events_ = 0;
+    std::map<int, Listener> listeners_;
+    int next_listener_ = 0;
+    std::unique_ptr<QSocketNotifier> wake_;
+};
+
+} // namespace platform::x11
