@@ -4,6 +4,7 @@
 #include "pet_placement.h"
 #include "pippaloo.h"
 
+#include "behavior/behavior_manager.h"
 #include "catalogue/cat_types.h"
 #include "catalogue/config.h"
 #include "environment/desktop_extent.h"
@@ -53,7 +54,10 @@ void AllPetsWindow::follow_pets(bool showing)
     QWidget::setVisible(showing);
 }
 
-PetOwner::PetOwner() = default;
+PetOwner::PetOwner()
+{
+    connect(&heartbeat_, &Heartbeat::beaten, this, &PetOwner::arrange_meetings);
+}
 
 PetOwner::~PetOwner()
 {
@@ -114,6 +118,7 @@ Pippaloo &PetOwner::adopt(std::unique_ptr<Pippaloo> pet)
     Pippaloo &adopted = *pet;
     pets_.push_back(std::move(pet));
     ACTIVE_PETS.push_back(&adopted);
+    pets_by_id_[next_pet_id_++] = &adopted;
     // A pet opened while the others hide brings them all back: the user
     // asked to see a pet.
     show_pets();
@@ -135,6 +140,10 @@ void PetOwner::close_pet(Pippaloo &pet)
     }
     pet.retire();
     ACTIVE_PETS.erase(std::remove(ACTIVE_PETS.begin(), ACTIVE_PETS.end(), &pet), ACTIVE_PETS.end());
+    const auto id = std::find_if(pets_by_id_.begin(), pets_by_id_.end(),
+                                 [&pet](const auto &entry) { return entry.second == &pet; });
+    if (id != pets_by_id_.end())
+        pets_by_id_.erase(id);
     closed_.push_back(std::move(*found));
     pets_.erase(found);
     remember_open_pets();
@@ -197,4 +206,47 @@ void PetOwner::save_every_pet()
     for (const auto &pet : pets_)
         pet->save_state();
     remember_open_pets();
+}
+
+void PetOwner::arrange_meetings()
+{
+    neighbours_.clear();
+    for (const auto &[pet_id, pet] : pets_by_id_) {
+        Neighbour neighbour = pet->behavior_manager().as_neighbour(pet_id);
+        neighbour.free = neighbour.free && !pet->is_dragging();
+        neighbours_.push_back(neighbour);
+    }
+    const MeetingPlanner::Orders orders = meetings_.plan(neighbours_, platform::clock().steady_ms());
+    for (const int pet_id : orders.end) {
+        if (Pippaloo *pet = pet_with_id(pet_id)) {
+            pet->behavior_manager().leave_meeting();
+            heartbeat_.replan(*pet);
+        }
+    }
+    for (const MeetingPlanner::Meeting &meeting : orders.begin)
+        start_meeting(meeting);
+}
+
+void PetOwner::start_meeting(const MeetingPlanner::Meeting &meeting)
+{
+    Pippaloo *first = pet_with_id(meeting.first_id);
+    Pippaloo *second = pet_with_id(meeting.second_id);
+    if (!first || !second)
+        return;
+    // A pet at rest has ticks to catch up first, which may have put it to
+    // sleep: meet() refuses it then, and the other pet does not meet alone.
+    heartbeat_.catch_up(*first);
+    heartbeat_.catch_up(*second);
+    BehaviorManager &first_engine = first->behavior_manager();
+    BehaviorManager &second_engine = second->behavior_manager();
+    if (first_engine.meet(meeting.first) && !second_engine.meet(meeting.second))
+        first_engine.leave_meeting();
+    heartbeat_.replan(*first);
+    heartbeat_.replan(*second);
+}
+
+Pippaloo *PetOwner::pet_with_id(int pet_id) const
+{
+    const auto found = pets_by_id_.find(pet_id);
+    return found == pets_by_id_.end() ? nullptr : found->second;
 }

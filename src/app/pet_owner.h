@@ -5,10 +5,12 @@
 #pragma once
 
 #include "app/heartbeat.h"
+#include "behavior/meeting_planner.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -94,8 +96,19 @@ private:
     Pippaloo &adopt(std::unique_ptr<Pippaloo> pet);
     void remember_open_pets() const;
     bool tray_keeps_program() const;
+    // After every beat: the pets see one another, and the pairs the planner
+    // picks meet.
+    void arrange_meetings();
+    void start_meeting(const MeetingPlanner::Meeting &meeting);
+    Pippaloo *pet_with_id(int pet_id) const;
 
     Heartbeat heartbeat_;
+    MeetingPlanner meetings_;
+    // The open pets by their numbers for the planner, in opening order; a
+    // number is never reused while the program runs.
+    std::map<int, Pippaloo *> pets_by_id_;
+    int next_pet_id_ = 1;
+    std::vector<Neighbour> neighbours_; // kept to spare an allocation per beat
     std::vector<std::unique_ptr<Pippaloo>> pets_;
     // Closed pets wait here until the event they were closed from has run.
     std::vector<std::unique_ptr<Pippaloo>> closed_;

@@ -250,6 +250,8 @@ void Pippaloo::mousePressEvent(QMouseEvent *event)
     click_start_time_ = platform::clock().now_seconds();
     click_start_pos_ = platform::global_point(*event);
     dragging_ = true;
+    // Picked up, it leaves a meeting; its partner is told on the next beat.
+    behavior_manager_->leave_meeting();
     drag_position_ = platform::global_point(*event) - frameGeometry().topLeft();
     const bool has_pickup = pet_type_->has_animation("pickup");
     sprite_manager_->set_animation(has_pickup ? QStringLiteral("pickup") : config::DRAG_ANIMATION_NAME);

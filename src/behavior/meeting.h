@@ -1,0 +1,86 @@
+// When two pets meet, and how: the rule that lets two free pets on one
+// surface meet, where each of them goes and which way it turns, and the
+// friendly animation each kind shows. Pure: the pets are described, not
+// asked, so the rule is tested with plain tables.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+struct PetTypeEntry;
+
+// What a pet stands on, as far as meetings care: the ground of a screen or
+// the shown stretch of one window's top, with the columns it spans.
+struct Footing {
+    enum class Kind { None, Ground, WindowTop };
+    Kind kind = Kind::None;
+    std::uintptr_t window = 0; // the window whose top it is; 0 for the ground
+    int line = 0;              // the row the pets' bottoms rest on
+    int left = 0;              // the columns of the stretch, both included
+    int right = 0;
+
+    // The same stretch of the same line: two pets on it can see each other.
+    bool operator==(const Footing &other) const;
+    bool operator!=(const Footing &other) const { return !(*this == other); }
+    // The same thing holds the pet, wherever on it the pet stands now: a
+    // window's top stays that window's while it moves or another covers part of it.
+    bool same_holder(const Footing &other) const;
+};
+
+// Another pet as the planner of meetings sees it in one beat.
+struct Neighbour {
+    int pet_id = 0;
+    QRect rect; // the pet's window on the desktop
+    QString animal_type;
+    bool can_walk = false;
+    Footing footing;
+    // Neither asleep, walking to a toy, held, flying, leaping nor meeting.
+    bool free = false;
+    std::optional<int> meeting_with; // the pet it is meeting now, if any
+};
+
+enum class MeetingKind {
+    Calm, // they turn to each other and show their kind's friendly pose
+    Play, // one runs a few steps, the other follows, then they play
+};
+
+// What one pet of a meeting is told to do.
+struct MeetingRole {
+    int partner_id = 0;
+    MeetingKind kind = MeetingKind::Calm;
+    Footing footing;              // where the meeting takes place
+    std::optional<int> walk_to_x; // where its window's left edge goes first, if it moves
+    int step = 1;                 // pixels a tick on the way there
+    bool partner_on_left = false; // the side it faces once there
+    int duration_ms = 0;          // the whole meeting, walk included
+};
+
+namespace meeting {
+
+// Two pets may meet when both are free, stand on the same stretch and
+// their middles lie at most this many of the wider pet's widths apart.
+constexpr double REACH_IN_WIDTHS = 2.0;
+// A pair meets at most once in this time.
+constexpr qint64 PAIR_COOLDOWN_MS = 3 * 60 * 1000;
+
+bool in_reach(const Neighbour &a, const Neighbour &b);
+bool may_meet(const Neighbour &a, const Neighbour &b);
+// Cats that both walk may play; any other pair meets calmly.
+bool can_play(const Neighbour &a, const Neighbour &b);
+
+// The two roles of a meeting of `a` and `b`; in a play `a` leads: it runs
+// a few steps away and `b` follows.
+std::pair<MeetingRole, MeetingRole> roles(const Neighbour &a, const Neighbour &b, MeetingKind kind);
+
+// The animation a pet of this type shows in a meeting of that kind: the
+// nearest friendly one it has (cats sit and look, or play; cows graze; the
+// horse stands by; birds chirp).
+QString friendly_animation(const PetTypeEntry &pet_type, MeetingKind kind);
+
+// Whether the animation is one of rest a meeting must not wake a pet from.
+bool is_rest(const QString &animation);
+
+} // namespace meeting
