@@ -44,11 +44,11 @@ int middle(const QRect &rect)
 }
 
 // How far apart the middles of two pets side by side are: their pictures
-// fill a little more than the middle half of their windows, so they stand
-// nose to nose without stepping into each other.
+// fill most of their windows, so they stand nose to nose without stepping
+// into each other.
 int side_by_side(const Neighbour &a, const Neighbour &b)
 {
-    return (a.rect.width() + b.rect.width()) * 2 / 5;
+    return (a.rect.width() + b.rect.width()) * 9 / 20;
 }
 
 // The left edge of a window of that width whose middle is at `centre`,

@@ -90,12 +90,12 @@ TEST(MeetingRoles, CalmPetsEndSideBySideFacingEachOtherAndEndTogether)
         int right_middle;
     };
     const std::vector<Row> rows = {
-        {"both walk, meeting halfway", pet_at(1, 700), pet_at(2, 500), 562, 638},
-        {"only the left one walks", pet_at(1, 500), pet_at(2, 700, SCREEN_GROUND, "cat", false), 624, 700},
-        {"only the right one walks", pet_at(1, 500, SCREEN_GROUND, "horse", false), pet_at(2, 680), 500, 576},
+        {"both walk, meeting halfway", pet_at(1, 700), pet_at(2, 500), 557, 643},
+        {"only the left one walks", pet_at(1, 500), pet_at(2, 700, SCREEN_GROUND, "cat", false), 614, 700},
+        {"only the right one walks", pet_at(1, 500, SCREEN_GROUND, "horse", false), pet_at(2, 680), 500, 586},
         {"neither walks", pet_at(1, 500, SCREEN_GROUND, "cat", false),
          pet_at(2, 650, SCREEN_GROUND, "horse", false), 500, 650},
-        {"at a window's end the stretch holds them", pet_at(1, 860, WINDOW_TOP), pet_at(2, 880, WINDOW_TOP), 776,
+        {"at a window's end the stretch holds them", pet_at(1, 860, WINDOW_TOP), pet_at(2, 880, WINDOW_TOP), 766,
          852},
     };
     for (const Row &row : rows) {
@@ -142,7 +142,7 @@ TEST(MeetingRoles, InPlayTheLeaderRunsAwayAndTheFollowerEndsBehindIt)
         const auto [leader, follower] = meeting::roles(row.leader, row.follower, MeetingKind::Play);
         EXPECT_EQ(leader.kind, MeetingKind::Play);
         EXPECT_EQ(middle_after(row.leader, leader), row.leader_middle);
-        const int behind = row.leader_faces_left ? -76 : 76;
+        const int behind = row.leader_faces_left ? -86 : 86;
         EXPECT_EQ(middle_after(row.follower, follower), row.leader_middle + behind);
         EXPECT_EQ(leader.partner_on_left, row.leader_faces_left);
         EXPECT_EQ(follower.partner_on_left, !row.leader_faces_left);
