@@ -216,6 +216,8 @@ void PetOwner::arrange_meetings()
         neighbour.free = neighbour.free && !pet->is_dragging();
         neighbours_.push_back(neighbour);
     }
+    for (const auto &[pet_id, pet] : pets_by_id_)
+        pet->behavior_manager().see_neighbours(neighbours_, pet_id);
     const MeetingPlanner::Orders orders = meetings_.plan(neighbours_, platform::clock().steady_ms());
     for (const int pet_id : orders.end) {
         if (Pippaloo *pet = pet_with_id(pet_id)) {

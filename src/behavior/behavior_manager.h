@@ -109,8 +109,16 @@ public:
     bool free_to_meet() const;
     bool meet(const MeetingRole &role);
     void leave_meeting();
+    // The other pets of this beat, as the owner sees them; the list lives as
+    // long as the owner, and this pet is the one numbered `own_id` in it.
+    void see_neighbours(const std::vector<Neighbour> &neighbours, int own_id);
+    // A hovering bird comes down beside a resting bird in sight rather than
+    // straight below it, so that the two may meet; false when none is in sight.
+    bool land_beside_a_bird();
     // The meeting under way, if any.
     std::optional<MeetingRole> meeting;
+    const std::vector<Neighbour> *neighbours = nullptr;
+    int own_id = 0;
 
     PetHost &pet;
     const PetTypeEntry &pet_type;

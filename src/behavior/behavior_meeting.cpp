@@ -17,6 +17,8 @@ using config::debug_line;
 namespace {
 
 const QString WALK = QStringLiteral("walk");
+// A hovering bird sees a resting one this many pixels to either side.
+constexpr int BIRD_COMPANY_SIGHT = 600;
 
 } // namespace
 
@@ -116,6 +118,56 @@ void BehaviorManager::take_meeting_pose()
 {
     current_activity = meeting::friendly_animation(pet_type, meeting->kind);
     SpriteManager &sprite = pet.sprite_manager();
-    sprite.set_flipped(meeting->partner_on_left);
+    // Birds squawk and perch drawn facing left (art/birds); the others face right.
+    const bool drawn_facing_left = pet_type.is_bird();
+    sprite.set_flipped(meeting->partner_on_left != drawn_facing_left);
     sprite.set_animation(*current_activity, true);
+}
+
+void BehaviorManager::see_neighbours(const std::vector<Neighbour> &list, int pet_id)
+{
+    neighbours = &list;
+    own_id = pet_id;
+}
+
+bool BehaviorManager::land_beside_a_bird()
+{
+    if (!neighbours || !can_fly)
+        return false;
+    const QRect bird = pet.pet_geometry();
+    const auto middle = [](const QRect &rect) { return rect.x() + rect.width() / 2; };
+    const auto distance = [&bird, &middle](const Neighbour &other) {
+        return std::abs(middle(other.rect) - middle(bird));
+    };
+    const Neighbour *nearest = nullptr;
+    for (const Neighbour &other : *neighbours) {
+        const bool resting = other.pet_id != own_id && other.animal_type == QLatin1String("bird") && other.free &&
+                             other.footing.kind != Footing::Kind::None;
+        if (resting && distance(other) <= BIRD_COMPANY_SIGHT && (!nearest || distance(other) < distance(*nearest)))
+            nearest = &other;
+    }
+    if (!nearest)
+        return false;
+    // On the side it comes from, as close as two birds stand in a meeting.
+    const Footing &footing = nearest->footing;
+    const int apart = meeting::side_by_side(bird.width(), nearest->rect.width());
+    const int side = middle(bird) < middle(nearest->rect) ? -1 : 1;
+    int x = middle(nearest->rect) + side * apart - bird.width() / 2;
+    if (x < footing.left || x + bird.width() > footing.right + 1)
+        x = middle(nearest->rect) - side * apart - bird.width() / 2;
+    if (x < footing.left || x + bird.width() > footing.right + 1)
+        return false;
+    std::optional<WindowInfo> window;
+    if (footing.kind == Footing::Kind::WindowTop) {
+        const auto found =
+            std::find_if(environment.windows.begin(), environment.windows.end(),
+                         [&footing](const WindowInfo &info) { return info.hwnd == footing.window; });
+        if (found == environment.windows.end())
+            return false;
+        window = *found;
+    }
+    begin_flight({x, footing.line - bird.height()}, window, true);
+    debug_line(
+        QStringLiteral("🐦 Coming down beside another bird at (%1, %2)").arg(x).arg(footing.line - bird.height()));
+    return true;
 }

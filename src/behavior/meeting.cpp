@@ -43,14 +43,6 @@ int middle(const QRect &rect)
     return rect.x() + rect.width() / 2;
 }
 
-// How far apart the middles of two pets side by side are: their pictures
-// fill most of their windows, so they stand nose to nose without stepping
-// into each other.
-int side_by_side(const Neighbour &a, const Neighbour &b)
-{
-    return (a.rect.width() + b.rect.width()) * 9 / 20;
-}
-
 // The left edge of a window of that width whose middle is at `centre`,
 // kept on the stretch.
 int left_edge_on(const Footing &footing, int centre, int width)
@@ -84,7 +76,7 @@ std::pair<MeetingRole, MeetingRole> calm_roles(const Neighbour &a, const Neighbo
     const bool a_on_left = middle(a.rect) <= middle(b.rect);
     const Neighbour &left = a_on_left ? a : b;
     const Neighbour &right = a_on_left ? b : a;
-    const int apart = side_by_side(left, right);
+    const int apart = meeting::side_by_side(left.rect.width(), right.rect.width());
     int left_centre = middle(left.rect);
     int right_centre = middle(right.rect);
     if (left.can_walk && right.can_walk) {
@@ -117,7 +109,7 @@ std::pair<MeetingRole, MeetingRole> play_roles(const Neighbour &leader, const Ne
     // The leader runs away from the follower, the follower after it, and at
     // the end the leader turns round to face it.
     const int away = middle(leader.rect) >= middle(follower.rect) ? 1 : -1;
-    const int apart = side_by_side(leader, follower);
+    const int apart = meeting::side_by_side(leader.rect.width(), follower.rect.width());
     const int leader_x = left_edge_on(leader.footing, middle(leader.rect) + away * PLAY_RUN, leader.rect.width());
     const int leader_centre = leader_x + leader.rect.width() / 2;
     const int follower_x = left_edge_on(follower.footing, leader_centre - away * apart, follower.rect.width());
@@ -142,6 +134,12 @@ bool Footing::same_holder(const Footing &other) const
 }
 
 namespace meeting {
+
+int side_by_side(int width, int other_width)
+{
+    // Their pictures fill most of their windows.
+    return (width + other_width) * 9 / 20;
+}
 
 bool in_reach(const Neighbour &a, const Neighbour &b)
 {

@@ -66,6 +66,10 @@ constexpr double REACH_IN_WIDTHS = 2.0;
 // A pair meets at most once in this time.
 constexpr qint64 PAIR_COOLDOWN_MS = 3 * 60 * 1000;
 
+// How far apart the middles of two pets of these window widths are when
+// they stand side by side, nose to nose without stepping into each other.
+int side_by_side(int width, int other_width);
+
 bool in_reach(const Neighbour &a, const Neighbour &b);
 bool may_meet(const Neighbour &a, const Neighbour &b);
 // Cats that both walk may play; any other pair meets calmly.

@@ -36,6 +36,14 @@ MeetingPlanner::Meeting MeetingPlanner::arrange(const Neighbour &first, const Ne
     return {leader.pet_id, leader_role, follower.pet_id, follower_role};
 }
 
+int MeetingPlanner::draw_wait(const Neighbour &first, const Neighbour &second)
+{
+    const auto bird = [](const Neighbour &pet) { return pet.animal_type == QLatin1String("bird"); };
+    if (bird(first) && bird(second))
+        return platform::random().between(BIRDS_LEAST_WAIT_MS, BIRDS_LONGEST_WAIT_MS);
+    return platform::random().between(LEAST_WAIT_MS, LONGEST_WAIT_MS);
+}
+
 void MeetingPlanner::forget_the_gone(const std::vector<Neighbour> &pets, qint64 now_ms)
 {
     const auto present = [&pets](int id) {
@@ -70,7 +78,7 @@ MeetingPlanner::Orders MeetingPlanner::plan(const std::vector<Neighbour> &pets, 
             if (pair.met_at && now_ms - *pair.met_at < meeting::PAIR_COOLDOWN_MS)
                 continue;
             if (!pair.meets_at)
-                pair.meets_at = now_ms + platform::random().between(LEAST_WAIT_MS, LONGEST_WAIT_MS);
+                pair.meets_at = now_ms + draw_wait(a, b);
             if (now_ms < *pair.meets_at || taken.count(a.pet_id) || taken.count(b.pet_id))
                 continue;
             pair.meets_at.reset();

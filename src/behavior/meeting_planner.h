@@ -19,6 +19,9 @@ public:
     // The wait, in milliseconds, between a pair coming into reach and its meeting.
     static constexpr int LEAST_WAIT_MS = 1500;
     static constexpr int LONGEST_WAIT_MS = 6000;
+    // Birds rest only a moment or two between flights: two of them wait less.
+    static constexpr int BIRDS_LEAST_WAIT_MS = 300;
+    static constexpr int BIRDS_LONGEST_WAIT_MS = 1200;
     // Of the pairs that may play, this share plays; the others meet calmly.
     static constexpr double PLAY_SHARE = 0.5;
 
@@ -44,6 +47,7 @@ private:
     using PairKey = std::pair<int, int>; // the lower pet id first
     static std::vector<int> partners_left(const std::vector<Neighbour> &pets);
     Meeting arrange(const Neighbour &first, const Neighbour &second) const;
+    static int draw_wait(const Neighbour &first, const Neighbour &second);
     void forget_the_gone(const std::vector<Neighbour> &pets, qint64 now_ms);
 
     std::map<PairKey, Pair> pairs_;

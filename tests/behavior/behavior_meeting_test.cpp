@@ -114,6 +114,30 @@ TEST_F(MeetingEngineTest, AWanderingCatWalksToItsPlaceTurnsToItsPartnerAndPosesU
     EXPECT_FALSE(engine->as_neighbour(1).meeting_with);
 }
 
+TEST_F(MeetingEngineTest, EachTurnsToItsPartnerAsItsPicturesAreDrawn)
+{
+    // Cats are drawn facing right, birds' poses facing left.
+    struct Row {
+        const char *type;
+        bool partner_on_left;
+        bool flipped;
+        const char *pose;
+    };
+    const std::vector<Row> rows = {
+        {"black_cat", true, true, "sitting"},
+        {"black_cat", false, false, "sitting"},
+        {"blue_jay", true, false, "squawk"},
+        {"blue_jay", false, true, "squawk"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.type) + (row.partner_on_left ? ", partner on the left" : ", on the right"));
+        make_engine(row.type, QRect(1000, 966, 64, 64));
+        ASSERT_TRUE(engine->meet(role_with(2, std::nullopt, row.partner_on_left)));
+        EXPECT_EQ(sprite().current_animation, row.pose);
+        EXPECT_EQ(sprite().flipped, row.flipped);
+    }
+}
+
 TEST_F(MeetingEngineTest, CarriedOffTheSurfaceOrPickedUpItLeavesTheMeeting)
 {
     make_engine("black_cat", QRect(1000, 934, 96, 96));
@@ -131,6 +155,51 @@ TEST_F(MeetingEngineTest, CarriedOffTheSurfaceOrPickedUpItLeavesTheMeeting)
     EXPECT_FALSE(engine->meeting);
     EXPECT_FALSE(engine->target_x) << "no walk left over";
     EXPECT_EQ(engine->state, "idle");
+}
+
+TEST_F(MeetingEngineTest, AHoveringBirdComesDownBesideTheNearestRestingBirdInSight)
+{
+    // Birds of 64-pixel windows, which stand 57 pixels apart side by side.
+    const auto bird_at = [](int id, int x, bool free = true) {
+        Neighbour bird;
+        bird.pet_id = id;
+        bird.rect = QRect(x, GROUND - 64, 64, 64);
+        bird.animal_type = "bird";
+        bird.footing = SCREEN_GROUND;
+        bird.free = free;
+        return bird;
+    };
+    Neighbour cat = bird_at(5, 950);
+    cat.animal_type = "cat";
+    struct Row {
+        const char *name;
+        int hovering_x;
+        std::vector<Neighbour> others;
+        std::optional<int> lands_at_x;
+    };
+    const std::vector<Row> rows = {
+        {"beside the nearer of two, on the side it comes from",
+         900,
+         {bird_at(2, 1400), bird_at(3, 1200)},
+         1200 - 57},
+        {"from its right, on the right", 900, {bird_at(2, 500)}, 500 + 57},
+        {"none in sight", 900, {bird_at(2, 1600)}, std::nullopt},
+        {"a busy bird and a cat are no company", 900, {bird_at(2, 1000, false), cat}, std::nullopt},
+        {"no room at the screen's end: the other side", 1856, {bird_at(2, 1850)}, 1850 - 57},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        make_engine("blue_jay", QRect(row.hovering_x, 500, 64, 64));
+        std::vector<Neighbour> list = row.others;
+        list.push_back(engine->as_neighbour(1));
+        engine->see_neighbours(list, 1);
+        EXPECT_EQ(engine->land_beside_a_bird(), row.lands_at_x.has_value());
+        EXPECT_EQ(engine->target_x, row.lands_at_x);
+        if (row.lands_at_x) {
+            EXPECT_EQ(engine->target_y, GROUND - 64);
+            EXPECT_TRUE(engine->flight_lands) << "it lands there, not hovers";
+        }
+    }
 }
 
 } // namespace

@@ -57,6 +57,12 @@ TEST_F(MeetingPlannerTest, APairInReachMeetsOnceItsDrawnWaitIsOverAndBothAgree)
     EXPECT_EQ(meeting.second.partner_id, meeting.first_id);
     EXPECT_NE(meeting.first_id, meeting.second_id);
     EXPECT_EQ(random.whole_calls, 1) << "the wait is drawn once, not at every beat";
+
+    // Birds rest a moment or two only: two of them wait less.
+    MeetingPlanner birds_planner;
+    birds_planner.plan({pet_at(1, 500, "bird"), pet_at(2, 560, "bird")}, 0);
+    EXPECT_EQ(random.last_range,
+              std::pair(MeetingPlanner::BIRDS_LEAST_WAIT_MS, MeetingPlanner::BIRDS_LONGEST_WAIT_MS));
 }
 
 TEST_F(MeetingPlannerTest, LeavingReachOrBeingBusyStartsTheWaitAfresh)
