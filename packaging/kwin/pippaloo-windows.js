@@ -77,6 +77,21 @@ function follow(window) {
     WINDOW_SIGNALS.forEach((signal) => connect(window, signal, () => push()));
 }
 
+// XWayland knows the pointer only over X windows, so the pets hear of it
+// from here too: at most one push per POINTER_PUSH_MS, the last one with
+// where the pointer came to rest. KWin gives its scripts QTimer.
+const POINTER_PUSH_MS = 100;
+const pointerPush = typeof QTimer === "function" ? new QTimer() : null;
+if (pointerPush) {
+    pointerPush.singleShot = true;
+    pointerPush.interval = POINTER_PUSH_MS;
+    pointerPush.timeout.connect(() => push());
+    connect(workspace, "cursorPosChanged", () => {
+        if (!pointerPush.active)
+            pointerPush.start();
+    });
+}
+
 allWindows().forEach(follow);
 ["clientAdded", "windowAdded"].forEach((signal) => connect(workspace, signal, (window) => {
     follow(window);

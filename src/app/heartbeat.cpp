@@ -66,7 +66,8 @@ private:
     std::vector<Beat> beats_;
 };
 
-Heartbeat::Heartbeat(QObject *parent) : QObject(parent)
+Heartbeat::Heartbeat(QObject *parent)
+    : QObject(parent), world_builder_(config::DEBUG_MODE, config::CLIMB_ON_WINDOWS)
 {
     timer_.setSingleShot(true);
     // A few milliseconds either way do not matter; the system may batch wake-ups.
@@ -98,7 +99,8 @@ void Heartbeat::join(HeartbeatClient &client)
 {
     const qint64 now = now_ms();
     const qint64 first_tick = next_on_grid(now, TICK_MS);
-    members_.push_back({&client, first_tick, next_on_grid(now, config::ANIMATION_SPEED), first_tick});
+    members_.push_back(
+        {&client, next_number_++, first_tick, next_on_grid(now, config::ANIMATION_SPEED), first_tick});
     plan_next_beat(now);
 }
 
@@ -109,6 +111,15 @@ void Heartbeat::leave(HeartbeatClient &client)
                    members_.end());
 }
 
+std::optional<int> Heartbeat::number_of(const HeartbeatClient &client) const
+{
+    const auto found = std::find_if(members_.begin(), members_.end(),
+                                    [&client](const Member &member) { return member.client == &client; });
+    if (found == members_.end())
+        return std::nullopt;
+    return found->number;
+}
+
 Heartbeat::Member *Heartbeat::member_of(const HeartbeatClient &client)
 {
     const auto found = std::find_if(members_.begin(), members_.end(),
@@ -116,14 +127,25 @@ Heartbeat::Member *Heartbeat::member_of(const HeartbeatClient &client)
     return found == members_.end() ? nullptr : &*found;
 }
 
-void Heartbeat::run_due_ticks(Member &member, qint64 now)
+const World &Heartbeat::look()
 {
-    if (now < member.next_tick_ms)
+    std::vector<PetPlace> places;
+    places.reserve(members_.size());
+    for (const Member &member : members_) {
+        places.push_back(member.client->place());
+        places.back().id = member.number;
+    }
+    return world_builder_.look(std::move(places));
+}
+
+void Heartbeat::run_due_ticks(Member &member, qint64 now, const World &world)
+{
+    if (!ticks_due(member, now))
         return;
     const qint64 due = (now - member.next_tick_ms) / TICK_MS + 1;
     member.next_tick_ms += due * TICK_MS;
     // Last: the ticks may open or close pets, and so move the members.
-    member.client->run_behaviour_ticks(int(std::min<qint64>(due, MOST_TICKS_AT_ONCE)));
+    member.client->run_behaviour_ticks(int(std::min<qint64>(due, MOST_TICKS_AT_ONCE)), world);
 }
 
 void Heartbeat::plan_service(Member &member, qint64 now)
@@ -147,8 +169,10 @@ void Heartbeat::plan_service(Member &member, qint64 now)
 
 void Heartbeat::catch_up(HeartbeatClient &client)
 {
-    if (Member *member = member_of(client))
-        run_due_ticks(*member, now_ms());
+    const qint64 now = now_ms();
+    Member *member = member_of(client);
+    if (member && ticks_due(*member, now))
+        run_due_ticks(*member, now, look());
 }
 
 void Heartbeat::replan(HeartbeatClient &client)
@@ -172,7 +196,9 @@ void Heartbeat::beat()
         for (const Member &member : members_)
             moving += member.client->moves_every_tick() ? 1 : 0;
     }
-    const platform::OneLookAtTheWorld look;
+    // Looked at once, when the first pet's ticks are due: a beat that only
+    // steps frames needs no world.
+    const World *world = nullptr;
     this_beat_.clear();
     for (const Member &member : members_)
         this_beat_.push_back(member.client);
@@ -186,8 +212,11 @@ void Heartbeat::beat()
             // After a still while (or a new animation speed) back on the grid.
             member->next_frame_ms = next_on_grid(now, config::ANIMATION_SPEED);
         }
-        if (served)
-            run_due_ticks(*member, now);
+        if (served && ticks_due(*member, now)) {
+            if (!world)
+                world = &look();
+            run_due_ticks(*member, now, *world);
+        }
         // A client's tick may open or close pets: no member is held across it.
         if (frame_due && member_of(*client))
             client->step_frame();

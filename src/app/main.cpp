@@ -163,6 +163,7 @@ int main(int argc, char **argv)
     QObject::connect(&owner, &PetOwner::every_pet_closed, &app, &QCoreApplication::quit);
     owner.open_at_start(pets);
     owner.create_tray();
+    owner.watch_the_person();
     instance.serve([&owner](const QString &type) {
         if (type.isEmpty())
             owner.open_pet();

@@ -118,7 +118,8 @@ Pippaloo &PetOwner::adopt(std::unique_ptr<Pippaloo> pet)
     Pippaloo &adopted = *pet;
     pets_.push_back(std::move(pet));
     ACTIVE_PETS.push_back(&adopted);
-    pets_by_id_[next_pet_id_++] = &adopted;
+    if (away_watch_.person_away())
+        tell_of_presence(adopted, napping::Change::WentAway);
     // A pet opened while the others hide brings them all back: the user
     // asked to see a pet.
     show_pets();
@@ -140,10 +141,6 @@ void PetOwner::close_pet(Pippaloo &pet)
     }
     pet.retire();
     ACTIVE_PETS.erase(std::remove(ACTIVE_PETS.begin(), ACTIVE_PETS.end(), &pet), ACTIVE_PETS.end());
-    const auto id = std::find_if(pets_by_id_.begin(), pets_by_id_.end(),
-                                 [&pet](const auto &entry) { return entry.second == &pet; });
-    if (id != pets_by_id_.end())
-        pets_by_id_.erase(id);
     closed_.push_back(std::move(*found));
     pets_.erase(found);
     remember_open_pets();
@@ -201,6 +198,24 @@ bool PetOwner::tray_keeps_program() const
     return tray_ && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+void PetOwner::watch_the_person()
+{
+    away_watch_.start();
+}
+
+void PetOwner::tell_of_presence(Pippaloo &pet, napping::Change change)
+{
+    // Like input on the pet: the ticks it slept through come first, and it
+    // may want every tick afterwards (a bird glides down).
+    heartbeat_.catch_up(pet);
+    BehaviorManager &engine = pet.behavior_manager();
+    if (change == napping::Change::WentAway)
+        engine.person_went_away();
+    else
+        engine.person_came_back();
+    heartbeat_.replan(pet);
+}
+
 void PetOwner::save_every_pet()
 {
     for (const auto &pet : pets_)
@@ -210,17 +225,16 @@ void PetOwner::save_every_pet()
 
 void PetOwner::arrange_meetings()
 {
-    neighbours_.clear();
-    for (const auto &[pet_id, pet] : pets_by_id_) {
-        Neighbour neighbour = pet->behavior_manager().as_neighbour(pet_id);
-        neighbour.free = neighbour.free && !pet->is_dragging();
-        neighbours_.push_back(neighbour);
-    }
-    for (const auto &[pet_id, pet] : pets_by_id_)
-        pet->behavior_manager().see_neighbours(neighbours_, pet_id);
-    const MeetingPlanner::Orders orders = meetings_.plan(neighbours_, platform::clock().steady_ms());
-    for (const int pet_id : orders.end) {
-        if (Pippaloo *pet = pet_with_id(pet_id)) {
+    // The world of the beat, with every pet as it was at the beat's start.
+    // A beat that only stepped frames looked at nothing new: the pairs were
+    // planned from this world already.
+    const World &world = heartbeat_.world();
+    if (world.steady_ms == planned_at_ms_)
+        return;
+    planned_at_ms_ = world.steady_ms;
+    const MeetingPlanner::Orders orders = meetings_.plan(world.pets, world.steady_ms);
+    for (const int number : orders.end) {
+        if (Pippaloo *pet = pet_numbered(number)) {
             pet->behavior_manager().leave_meeting();
             heartbeat_.replan(*pet);
         }
@@ -231,8 +245,8 @@ void PetOwner::arrange_meetings()
 
 void PetOwner::start_meeting(const MeetingPlanner::Meeting &meeting)
 {
-    Pippaloo *first = pet_with_id(meeting.first_id);
-    Pippaloo *second = pet_with_id(meeting.second_id);
+    Pippaloo *first = pet_numbered(meeting.first_id);
+    Pippaloo *second = pet_numbered(meeting.second_id);
     if (!first || !second)
         return;
     // A pet at rest has ticks to catch up first, which may have put it to
@@ -241,14 +255,18 @@ void PetOwner::start_meeting(const MeetingPlanner::Meeting &meeting)
     heartbeat_.catch_up(*second);
     BehaviorManager &first_engine = first->behavior_manager();
     BehaviorManager &second_engine = second->behavior_manager();
-    if (first_engine.meet(meeting.first) && !second_engine.meet(meeting.second))
+    const bool both_free = !first->is_dragging() && !second->is_dragging();
+    if (both_free && first_engine.meet(meeting.first) && !second_engine.meet(meeting.second))
         first_engine.leave_meeting();
     heartbeat_.replan(*first);
     heartbeat_.replan(*second);
 }
 
-Pippaloo *PetOwner::pet_with_id(int pet_id) const
+Pippaloo *PetOwner::pet_numbered(int number) const
 {
-    const auto found = pets_by_id_.find(pet_id);
-    return found == pets_by_id_.end() ? nullptr : found->second;
+    for (const auto &pet : pets_) {
+        if (heartbeat_.number_of(*pet) == number)
+            return pet.get();
+    }
+    return nullptr;
 }

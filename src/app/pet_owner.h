@@ -4,14 +4,15 @@
 // the next start brings back.
 #pragma once
 
+#include "app/away_watch.h"
 #include "app/heartbeat.h"
 #include "behavior/meeting_planner.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QWidget>
-#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class PetOwner;
@@ -85,6 +86,10 @@ public:
     // On the way out: every pet's state, queued to be saved together.
     void save_every_pet();
     Heartbeat &heartbeat() { return heartbeat_; }
+    // Starts watching for the person leaving the computer and coming back,
+    // which every pet is told of (a pet opened meanwhile, at once).
+    void watch_the_person();
+    AwayWatch &away_watch() { return away_watch_; }
 
 signals:
     // The last pet closed and nothing can bring one back: the program ends.
@@ -96,23 +101,25 @@ private:
     Pippaloo &adopt(std::unique_ptr<Pippaloo> pet);
     void remember_open_pets() const;
     bool tray_keeps_program() const;
-    // After every beat: the pets see one another, and the pairs the planner
-    // picks meet.
+    void tell_of_presence(Pippaloo &pet, napping::Change change);
+    // After every beat that looked at the world: the pairs the planner picks
+    // from it meet.
     void arrange_meetings();
     void start_meeting(const MeetingPlanner::Meeting &meeting);
-    Pippaloo *pet_with_id(int pet_id) const;
+    // The open pet the heartbeat numbers so.
+    Pippaloo *pet_numbered(int number) const;
 
     Heartbeat heartbeat_;
     MeetingPlanner meetings_;
-    // The open pets by their numbers for the planner, in opening order; a
-    // number is never reused while the program runs.
-    std::map<int, Pippaloo *> pets_by_id_;
-    int next_pet_id_ = 1;
-    std::vector<Neighbour> neighbours_; // kept to spare an allocation per beat
+    std::optional<qint64> planned_at_ms_; // the time of the world planned last
     std::vector<std::unique_ptr<Pippaloo>> pets_;
     // Closed pets wait here until the event they were closed from has run.
     std::vector<std::unique_ptr<Pippaloo>> closed_;
     bool showing_ = true;
     AllPetsWindow all_pets_window_{*this};
     std::unique_ptr<SystemTrayManager> tray_;
+    AwayWatch away_watch_{[this](napping::Change change) {
+        for (const auto &pet : pets_)
+            tell_of_presence(*pet, change);
+    }};
 };

@@ -69,7 +69,7 @@ void Pippaloo::take_type(const PetTypeEntry &pet_type)
     progression_ = std::make_unique<ProgressionSystem>(pet_type.key);
     apply_window_size(window_size_for(pet_type));
     sprite_manager_ = std::make_unique<SpriteManager>(pet_type, window_size_);
-    behavior_manager_ = std::make_unique<BehaviorManager>(*this);
+    behavior_manager_ = std::make_unique<BehaviorManager>(*this, owner_.heartbeat().world());
 }
 
 void Pippaloo::show_notification(const QString &title, const QString &message)
@@ -105,22 +105,10 @@ void apply_saved_settings_to_every_pet()
 
 void Pippaloo::init_ui()
 {
-    platform_ = platform::folders().os_name();
-    Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool;
-    if (platform_ == QLatin1String("Linux"))
-        flags |= Qt::X11BypassWindowManagerHint;
-    else if (platform_ == QLatin1String("Darwin"))
-        flags |= Qt::WindowDoesNotAcceptFocus;
-    setWindowFlags(flags);
-    setAttribute(Qt::WA_TranslucentBackground);
-    if (platform_ == QLatin1String("Darwin")) {
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_MacAlwaysShowToolWindow);
-    }
     setWindowTitle("Pippaloo");
     move(start_position(window_size_));
     platform::WindowSystem &window_system = platform::window_system();
-    window_system.keep_floating(*this, platform::FloatingLayer::Pet);
+    window_system.prepare_floating(*this, platform::FloatingLayer::Pet);
     connect(&window_system, &platform::WindowSystem::compositing_changed, this, qOverload<>(&QWidget::update));
     // Shaped before it is first shown, so no square ever flashes on screen.
     overlay_shape_ = stats_overlay_shape();
@@ -161,13 +149,28 @@ void Pippaloo::setup_timers()
     owner_.heartbeat().join(*this);
 }
 
-void Pippaloo::run_behaviour_ticks(int ticks)
+void Pippaloo::run_behaviour_ticks(int ticks, const World &world)
 {
     if (dragging_)
         return; // a held pet neither falls nor chooses
-    for (int tick = 0; tick < ticks; ++tick)
-        behavior_manager_->update();
+    behavior_manager_->update(world, ticks);
     stats_->update(); // on its own clock, whatever the number of ticks
+}
+
+PetPlace Pippaloo::place() const
+{
+    PetPlace place;
+    place.geometry = pet_geometry();
+    place.type_key = pet_type_->key;
+    place.pet = static_cast<const PetHost *>(this);
+    place.animal_type = behavior_manager_->animal_type;
+    place.can_walk = pet_type_->can_walk;
+    place.footing = behavior_manager_->footing();
+    // A held pet does not meet; its engine does not know it is held.
+    place.free = behavior_manager_->free_to_meet() && !dragging_;
+    if (behavior_manager_->meeting)
+        place.meeting_with = behavior_manager_->meeting->partner_id;
+    return place;
 }
 
 bool Pippaloo::moves_every_tick() const
@@ -293,11 +296,6 @@ void Pippaloo::mouseReleaseEvent(QMouseEvent *event)
 
 bool Pippaloo::event(QEvent *event)
 {
-    // On macOS a pet must never take the focus from the user's work.
-    if (platform_ == QLatin1String("Darwin") && event->type() == QEvent::WindowActivate) {
-        event->ignore();
-        return true;
-    }
     if (!is_input(event->type()))
         return QWidget::event(event);
     // The ticks a resting pet slept through happened before what the user

@@ -51,7 +51,8 @@ public:
     void show_notification(const QString &title, const QString &message) override;
 
     // HeartbeatClient
-    void run_behaviour_ticks(int ticks) override;
+    void run_behaviour_ticks(int ticks, const World &world) override;
+    PetPlace place() const override;
     bool moves_every_tick() const override;
     int ticks_until_due() const override;
     void step_frame() override;
@@ -159,7 +160,6 @@ private:
     std::unique_ptr<SpriteManager> sprite_manager_;
     std::unique_ptr<BehaviorManager> behavior_manager_;
     QPointer<DebugOverlay> debug_overlay_;
-    QString platform_;
     // A child of the window, as a member: it stops with it.
     QTimer progression_timer_{this};
     std::unique_ptr<PetInfoWindow> info_window_;

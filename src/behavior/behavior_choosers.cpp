@@ -143,7 +143,7 @@ void BehaviorManager::update_cat_activities(double choice, const QStringList &av
         return;
     }
     if (choice < CAT_JUMP_BELOW) {
-        if (const std::optional<Surface> surface = environment.get_random_surface(true)) {
+        if (const std::optional<Surface> surface = world().environment.get_random_surface(true)) {
             jump_to_surface(*surface);
             return;
         }
@@ -178,7 +178,7 @@ void BehaviorManager::update_bird_activities(double choice, const QStringList &a
     if (current_mood == QLatin1String("perched")) {
         if (choice < 0.4) {
             const std::optional<Perch> perch =
-                platform::random().fraction() < 0.6 ? environment.get_random_perch() : std::nullopt;
+                platform::random().fraction() < 0.6 ? world().environment.get_random_perch() : std::nullopt;
             if (perch)
                 fly_to_perch(*perch);
             else
@@ -190,7 +190,7 @@ void BehaviorManager::update_bird_activities(double choice, const QStringList &a
         }
     } else if (current_mood == QLatin1String("active")) {
         if (choice < 0.5) {
-            const std::optional<Perch> perch = environment.get_random_perch();
+            const std::optional<Perch> perch = world().environment.get_random_perch();
             if (perch && platform::random().fraction() < 0.7)
                 fly_to_perch(*perch);
             else

@@ -100,9 +100,9 @@ int draw_mood_duration()
 
 } // namespace
 
-BehaviorManager::BehaviorManager(PetHost &pet)
-    : pet(pet), pet_type(pet.pet_type()), environment(config::DEBUG_MODE, config::CLIMB_ON_WINDOWS),
-      animal_type(pet_type.animal_type_or_cat()), can_fly(pet_type.flies()), reactions(ItemReactions::of(pet_type))
+BehaviorManager::BehaviorManager(PetHost &pet, const World &world)
+    : pet(pet), pet_type(pet.pet_type()), animal_type(pet_type.animal_type_or_cat()), can_fly(pet_type.flies()),
+      reactions(ItemReactions::of(pet_type)), world_(&world)
 {
     const MoodVocabulary &vocabulary = vocabulary_of(animal_type);
     moods = vocabulary.moods;
@@ -110,20 +110,40 @@ BehaviorManager::BehaviorManager(PetHost &pet)
     current_mood = moods.front();
     mood_duration = draw_mood_duration();
 
-    // Screens added or moved later are not seen by this engine.
     update_screen_geometry();
-    // A new pet knows the windows from its first tick: it would otherwise
-    // fall through them, and a bird know no perch, until its first regular
-    // scan two seconds later.
-    environment.scan_now();
 
     debug_line(QStringLiteral("%1 %2 initialized! Type: %3, Mood: %4")
                    .arg(animal_emoji(animal_type), pet_type.name, animal_type, current_mood));
 }
 
-void BehaviorManager::update()
+void BehaviorManager::update(const World &world, int ticks)
 {
-    environment.scan_environment();
+    world_ = &world;
+    const QRect window = pet.pet_geometry();
+    body_ = window;
+    for (int i = 0; i < ticks; ++i)
+        tick();
+    const QPoint reached = body_->topLeft();
+    body_.reset();
+    if (reached != window.topLeft())
+        pet.move_pet(reached.x(), reached.y());
+}
+
+QRect BehaviorManager::geometry() const
+{
+    return body_ ? *body_ : pet.pet_geometry();
+}
+
+void BehaviorManager::move_to(int x, int y)
+{
+    if (body_)
+        body_->moveTo(x, y);
+    else
+        pet.move_pet(x, y);
+}
+
+void BehaviorManager::tick()
+{
     update_mood();
     apply_time_based_behavior();
     check_item_interactions();
@@ -132,17 +152,23 @@ void BehaviorManager::update()
     else if (config::GRAVITY_ENABLED)
         apply_gravity();
     check_cursor_interaction();
-    if (!current_activity) {
+    if (person_away)
+        tend_nap();
+    else if (!current_activity)
         update_activities();
-    } else {
-        update_activity();
-        // A walk, or a meeting, whose time ran out in this tick takes no further step.
-        if (meeting)
-            step_meeting();
-        else if (current_activity == WALK)
-            update_walking_activity();
-    }
+    else
+        step_activity();
     check_screen_bounds();
+}
+
+void BehaviorManager::step_activity()
+{
+    update_activity();
+    // A walk, or a meeting, whose time ran out in this tick takes no further step.
+    if (meeting)
+        step_meeting();
+    else if (current_activity == WALK)
+        update_walking_activity();
 }
 
 bool BehaviorManager::is_moving() const
@@ -156,7 +182,7 @@ bool BehaviorManager::is_moving() const
 int BehaviorManager::ticks_until_due() const
 {
     const auto ticks_in = [](int milliseconds) { return std::max(1, (milliseconds + TICK_MS - 1) / TICK_MS); };
-    int due = std::min(ticks_in(mood_duration - mood_timer), environment.ticks_until_scan());
+    int due = ticks_in(mood_duration - mood_timer);
     if (current_activity)
         due = std::min(due, ticks_in(activity_duration - activity_timer));
     else if (pet_type.key != QLatin1String("mochi"))
@@ -169,6 +195,11 @@ void BehaviorManager::update_mood()
     mood_timer += TICK_MS;
     if (mood_timer < mood_duration)
         return;
+    // A pet napping while the person is away stays sleepy until they are back.
+    if (person_away) {
+        mood_timer = 0;
+        return;
+    }
 
     const double total = std::accumulate(mood_weights.begin(), mood_weights.end(), 0.0);
     const double draw = platform::random().fraction() * total;
@@ -189,7 +220,7 @@ void BehaviorManager::update_mood()
 
 void BehaviorManager::apply_time_based_behavior()
 {
-    const int hour = platform::clock().local_hour();
+    const int hour = world().local_hour;
     if (hour >= MORNING_START && hour < MORNING_END) {
         PetStats &stats = pet.stats();
         stats.energy = std::min(MAX_ENERGY, stats.energy + MORNING_ENERGY_PER_TICK);

@@ -7,7 +7,6 @@
 #include "behavior_manager.h"
 
 #include "catalogue/sprite_manager.h"
-#include "environment/desktop_extent.h"
 #include "pet_host.h"
 #include "platform/seams.h"
 
@@ -47,7 +46,7 @@ void BehaviorManager::start_flying()
         debug_line(QStringLiteral("Only birds can fly, not %1").arg(animal_type));
         return;
     }
-    const QRect screen = home_screen(pet.pet_geometry().x());
+    const QRect screen = home_screen(geometry().x());
     // The screen's height alone, its top offset not added.
     const int height = screen.height();
     const double band = platform::random().fraction();
@@ -80,7 +79,7 @@ void BehaviorManager::glide_to_a_hold()
         return;
     // Straight down onto the first line below the foot: a window's top edge
     // or the ground.
-    const QRect bird = pet.pet_geometry();
+    const QRect bird = geometry();
     const int floor = ground_line();
     const std::optional<Surface> edge = first_window_edge_between(bird.bottom() + 1, floor - 1);
     QPoint spot(bird.x(), (edge ? edge->y : floor) - bird.height());
@@ -90,7 +89,7 @@ void BehaviorManager::glide_to_a_hold()
     const auto distance = [&bird](const QPoint &to) {
         return std::hypot(double(to.x() - bird.x()), double(to.y() - bird.y()));
     };
-    for (const Perch &perch : environment.perches) {
+    for (const Perch &perch : world().environment.perches) {
         const QPoint perch_at = perch_spot(perch);
         if (fits_on_a_screen(QRect(perch_at, bird.size())) && distance(perch_at) < distance(spot)) {
             spot = perch_at;
@@ -112,9 +111,9 @@ void BehaviorManager::let_go()
         glide_to_a_hold();
 }
 
-bool BehaviorManager::fits_on_a_screen(const QRect &place)
+bool BehaviorManager::fits_on_a_screen(const QRect &place) const
 {
-    const QRect screen = platform::screen_nearest({place.center().x(), place.bottom()});
+    const QRect screen = world().screen_nearest({place.center().x(), place.bottom()});
     return screen.contains(place.topLeft()) && place.right() <= screen.right() &&
            place.bottom() + 1 <= platform::ground_line(screen);
 }
@@ -139,7 +138,7 @@ QPoint BehaviorManager::perch_spot(const Perch &perch) const
     // the window's width.
     if (perch.type != QLatin1String("corner") || !perch.window)
         return {perch.x, perch.y};
-    const QRect bird = pet.pet_geometry();
+    const QRect bird = geometry();
     const int x = perch.side == QLatin1String("top-right") ? perch.window->x2 - bird.width() : perch.x;
     return {x, perch.y - bird.height()};
 }
@@ -148,10 +147,9 @@ void BehaviorManager::take_off_if_the_perch_went()
 {
     if (!perched_on)
         return;
-    const auto window = std::find_if(environment.windows.begin(), environment.windows.end(),
-                                     [this](const WindowInfo &info) { return info.hwnd == perched_on->hwnd; });
-    const bool still_there = window != environment.windows.end() && window->x == perched_on->x &&
-                             window->y == perched_on->y && window->x2 == perched_on->x2;
+    const WindowInfo *window = world().environment.find_window(perched_on->hwnd);
+    const bool still_there =
+        window && window->x == perched_on->x && window->y == perched_on->y && window->x2 == perched_on->x2;
     if (still_there)
         return;
     perched_on.reset();
@@ -169,7 +167,7 @@ void BehaviorManager::update_flying()
     if (!target_x || !target_y)
         return;
 
-    const QRect geometry = pet.pet_geometry();
+    const QRect geometry = this->geometry();
     int x = geometry.x();
     int y = geometry.y();
     const int dx = std::abs(x - *target_x);
@@ -183,7 +181,7 @@ void BehaviorManager::update_flying()
         // Arrival leaves up to 9 pixels to go: the last hop puts the feet on
         // the line instead of above it or inside a title bar.
         const std::optional<WindowInfo> destination = perch_window;
-        pet.move_pet(*target_x, *target_y);
+        move_to(*target_x, *target_y);
         stop_flying(destination);
         return;
     }
@@ -197,7 +195,7 @@ void BehaviorManager::update_flying()
         const int bob = (flight_timer / BOB_PERIOD) % 2 == 0 ? 1 : -1;
         y += (y < *target_y ? FLIGHT_STEP : -FLIGHT_STEP) + bob;
     }
-    pet.move_pet(x, y);
+    move_to(x, y);
 }
 
 void BehaviorManager::stop_flying(const std::optional<WindowInfo> &perch)
@@ -221,14 +219,14 @@ void BehaviorManager::stop_flying(const std::optional<WindowInfo> &perch)
 
 bool BehaviorManager::is_held() const
 {
-    return perched_on || is_on_ground() || rest_spot == pet.pet_geometry().topLeft();
+    return perched_on || is_on_ground() || rest_spot == geometry().topLeft();
 }
 
 void BehaviorManager::take_perch_pose()
 {
     state = QStringLiteral("idle");
     current_activity.reset();
-    rest_spot = pet.pet_geometry().topLeft();
+    rest_spot = geometry().topLeft();
     SpriteManager &sprite = pet.sprite_manager();
     const QString idle = QStringLiteral("idle");
     sprite.set_animation(idle, false);

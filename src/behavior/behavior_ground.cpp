@@ -7,8 +7,6 @@
 
 #include "catalogue/config.h"
 #include "pet_host.h"
-#include "environment/desktop_extent.h"
-#include "platform/seams.h"
 
 #include <algorithm>
 
@@ -29,45 +27,44 @@ bool spans(const Surface &surface, int x)
 
 } // namespace
 
-std::optional<QRect> BehaviorManager::screen_spanning(int x)
+std::optional<QRect> BehaviorManager::screen_spanning(int x) const
 {
-    const platform::Desktop &desktop = platform::desktop();
-    for (int i = 0; i < desktop.screen_count(); ++i) {
-        const QRect screen = desktop.screen_geometry(i);
+    for (const QRect &screen : world().screens) {
         if (screen.x() <= x && x < screen.x() + screen.width())
             return screen;
     }
     return std::nullopt;
 }
 
-QRect BehaviorManager::home_screen(int x)
+QRect BehaviorManager::home_screen(int x) const
 {
-    return screen_spanning(x).value_or(platform::desktop().screen_geometry(0));
+    const std::vector<QRect> &screens = world().screens;
+    return screen_spanning(x).value_or(screens.empty() ? QRect() : screens.front());
 }
 
 void BehaviorManager::update_screen_geometry()
 {
-    const platform::HorizontalExtent extent = platform::desktop_horizontal_extent();
+    const platform::HorizontalExtent extent = world().horizontal_extent();
     min_x = extent.min_x;
     max_x = extent.max_x;
 }
 
 QPoint BehaviorManager::foot() const
 {
-    const QRect geometry = pet.pet_geometry();
-    return {geometry.x() + geometry.width() / 2, geometry.y() + geometry.height() - 1};
+    const QRect body = geometry();
+    return {body.x() + body.width() / 2, body.y() + body.height() - 1};
 }
 
 int BehaviorManager::ground_line() const
 {
-    return platform::ground_line(platform::screen_nearest(foot()));
+    return world().ground_line_under(foot());
 }
 
 std::optional<Surface> BehaviorManager::window_edge_under_foot() const
 {
-    const int bottom = pet.pet_geometry().bottom() + 1;
+    const int bottom = geometry().bottom() + 1;
     const int x = foot().x();
-    for (const Surface &surface : environment.surfaces) {
+    for (const Surface &surface : world().environment.surfaces) {
         if (is_window_edge(surface) && surface.y == bottom && spans(surface, x))
             return surface;
     }
@@ -78,7 +75,7 @@ std::optional<Surface> BehaviorManager::first_window_edge_between(int top, int b
 {
     const int x = foot().x();
     const Surface *first = nullptr;
-    for (const Surface &surface : environment.surfaces) {
+    for (const Surface &surface : world().environment.surfaces) {
         if (is_window_edge(surface) && spans(surface, x) && top <= surface.y && surface.y <= bottom &&
             (!first || surface.y < first->y))
             first = &surface;
@@ -90,7 +87,7 @@ std::optional<Surface> BehaviorManager::first_window_edge_between(int top, int b
 
 bool BehaviorManager::is_on_ground() const
 {
-    const int bottom = pet.pet_geometry().bottom() + 1;
+    const int bottom = geometry().bottom() + 1;
     if (bed_floor && current_activity == reactions.bed && bottom == *bed_floor)
         return true;
     return bottom >= ground_line() || window_edge_under_foot().has_value();
@@ -100,16 +97,15 @@ void BehaviorManager::ride_on_supporting_window()
 {
     if (!standing_on)
         return;
-    const auto window = std::find_if(environment.windows.begin(), environment.windows.end(),
-                                     [this](const WindowInfo &info) { return info.hwnd == standing_on->hwnd; });
-    if (window == environment.windows.end()) {
+    const WindowInfo *window = world().environment.find_window(standing_on->hwnd);
+    if (!window) {
         standing_on.reset(); // closed, minimized or gone to another workspace: the pet falls
         return;
     }
     const QPoint moved(window->x - standing_on->x, window->y - standing_on->y);
     if (!moved.isNull()) {
-        const QRect geometry = pet.pet_geometry();
-        pet.move_pet(geometry.x() + moved.x(), geometry.y() + moved.y());
+        const QRect body = geometry();
+        move_to(body.x() + moved.x(), body.y() + moved.y());
     }
     standing_on = *window;
 }
@@ -128,12 +124,12 @@ void BehaviorManager::apply_gravity()
     if (leap)
         return;
 
-    const QRect geometry = pet.pet_geometry();
+    const QRect body = geometry();
     double velocity = pet.velocity_y() + config::GRAVITY_STRENGTH;
     // Whole pixels only; the fraction stays in the speed for later ticks.
-    int new_y = geometry.y() + int(velocity);
-    const int old_bottom = geometry.bottom() + 1;
-    const int new_bottom = new_y + geometry.height();
+    int new_y = body.y() + int(velocity);
+    const int old_bottom = body.bottom() + 1;
+    const int new_bottom = new_y + body.height();
 
     // The first line the fall crosses holds the pet. A pet falling inside a
     // window crosses no line of it: it has no bottom edge to stand on.
@@ -147,13 +143,13 @@ void BehaviorManager::apply_gravity()
         landing = floor;
     }
     if (landing) {
-        new_y = *landing - geometry.height();
+        new_y = *landing - body.height();
         const bool on_the_floor = !standing_on;
         velocity =
             on_the_floor && config::BOUNCE_ENABLED && velocity > BOUNCE_MIN_SPEED ? -velocity * BOUNCE_KEPT : 0.0;
     }
     pet.set_velocity_y(velocity);
-    pet.move_pet(geometry.x(), new_y);
+    move_to(body.x(), new_y);
 }
 
 void BehaviorManager::check_screen_bounds()
@@ -162,18 +158,18 @@ void BehaviorManager::check_screen_bounds()
         return;
     // Screens come and go while the program runs: the bounds follow.
     update_screen_geometry();
-    const QRect geometry = pet.pet_geometry();
-    int x = geometry.x();
-    int y = geometry.y();
+    const QRect body = geometry();
+    int x = body.x();
+    int y = body.y();
 
     std::optional<int> corrected_x;
     if (x < min_x)
         corrected_x = min_x;
-    else if (x + geometry.width() > max_x)
-        corrected_x = max_x - geometry.width();
+    else if (x + body.width() > max_x)
+        corrected_x = max_x - body.width();
     if (corrected_x) {
         x = *corrected_x;
-        pet.move_pet(x, y);
+        move_to(x, y);
         // A walk that runs into the desktop's edge ends there.
         if (current_activity == QLatin1String("walk")) {
             target_x.reset();
@@ -181,16 +177,16 @@ void BehaviorManager::check_screen_bounds()
         }
     }
 
-    const QPoint feet(x + geometry.width() / 2, y + geometry.height() - 1);
-    const QRect screen = platform::screen_nearest(feet);
+    const QPoint feet(x + body.width() / 2, y + body.height() - 1);
+    const QRect screen = world().screen_nearest(feet);
     if (screen.isNull())
         return;
     // Over a gap between screens, or beside all of them: onto the nearest. A
     // foot merely below its screen (walked over from a taller one) is only lifted.
     if (feet.x() < screen.left() || feet.x() > screen.right())
-        x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - geometry.width()));
-    const int lowest = platform::ground_line(screen) - geometry.height();
+        x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - body.width()));
+    const int lowest = platform::ground_line(screen) - body.height();
     y = std::clamp(y, screen.top(), std::max(screen.top(), lowest));
-    if (QPoint(x, y) != QPoint(pet.pet_geometry().topLeft()))
-        pet.move_pet(x, y);
+    if (QPoint(x, y) != geometry().topLeft())
+        move_to(x, y);
 }

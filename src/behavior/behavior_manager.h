@@ -1,10 +1,12 @@
 // The life of one pet, advanced once per 50 ms tick: moods and the time of
 // day, reactions to items and the cursor, gravity or flight, the choice and
-// timing of activities, walks, and the desktop's bounds. One class, its
-// operations split over the behavior_*.cpp files by concern.
+// timing of activities, walks, and the desktop's bounds. It knows the
+// desktop only by the World it is handed, and moves its pet's window once
+// for all the ticks it runs together. One class, its operations split over
+// the behavior_*.cpp files by concern.
 #pragma once
 
-#include "environment/screen_environment.h"
+#include "environment/world.h"
 #include "meeting.h"
 
 #include <QRect>
@@ -23,19 +25,28 @@ public:
     // Every engine time advances by this much per call of update().
     static constexpr int TICK_MS = 50;
 
-    // Lives by the pet's own type, as it is when the engine is built; starts nothing.
-    explicit BehaviorManager(PetHost &pet);
+    // Lives by the pet's own type, as it is when the engine is built; starts
+    // nothing. It reads the world it is handed until it is handed another,
+    // so the world must outlive it (the heartbeat's does).
+    BehaviorManager(PetHost &pet, const World &world);
     BehaviorManager(const BehaviorManager &) = delete;
     BehaviorManager &operator=(const BehaviorManager &) = delete;
 
-    // One behaviour tick.
-    void update();
+    // Runs that many behaviour ticks in a row in the world of this beat, the
+    // pet taken from where its window is; then the window moves once, to
+    // where the ticks left the pet.
+    void update(const World &world, int ticks = 1);
+    // The world it was handed last.
+    const World &world() const { return *world_; }
+    // Where the pet is: inside update(), where its ticks have taken it so
+    // far; otherwise where its window is.
+    QRect geometry() const;
 
     // For the program's heartbeat, which lets a pet at rest sleep: whether
     // the pet moves on every tick (walking, leaping, flying or falling), and
     // how many ticks may pass before something is due (a mood change, the
-    // end of an activity, a decision, a window scan) when it does not. Ticks
-    // that pass unseen are run together later.
+    // end of an activity, a decision) when it does not. Ticks that pass
+    // unseen are run together later.
     bool is_moving() const;
     int ticks_until_due() const;
 
@@ -89,6 +100,16 @@ public:
     // standing pose (the rim of a bed).
     bool is_held() const;
 
+    // The person's absence (behavior_napping.cpp). Told that the person went
+    // away, the pet grows sleepy and lies down once a fall, a leap or a
+    // flight has ended, and sleeps for as long as the absence lasts; told
+    // that the person is back, a pet that sleeps wakes and greets.
+    void person_went_away();
+    void person_came_back();
+    // Whether its nap is under way: the nap's pose is the activity and shows.
+    bool naps() const;
+    bool person_away = false;
+
     // The cursor and the pet's desktop items (behavior_reactions.cpp).
     void check_cursor_interaction();
     void check_item_interactions();
@@ -99,26 +120,21 @@ public:
     static bool toy_play_pays(double handled_at, std::optional<double> paid_handling, double now);
 
     // Meetings with other pets (behavior_meeting.cpp), which their planner
-    // arranges: this pet as the planner sees it, what it stands on, whether
+    // arranges from the world of a beat: what the pet stands on, whether
     // nothing keeps it from a meeting, and the meeting itself. A meeting
-    // ends by itself when its time is up, or when the pet is carried off
-    // the surface it met on; meet() refuses, changing nothing, a pet that is
-    // not free or no longer stands there.
-    Neighbour as_neighbour(int pet_id) const;
+    // ends by itself when its time is up, when the pet is carried off the
+    // surface it met on, or when the person goes away; meet() refuses,
+    // changing nothing, a pet that is not free or no longer stands there.
     Footing footing() const;
     bool free_to_meet() const;
     bool meet(const MeetingRole &role);
     void leave_meeting();
-    // The other pets of this beat, as the owner sees them; the list lives as
-    // long as the owner, and this pet is the one numbered `own_id` in it.
-    void see_neighbours(const std::vector<Neighbour> &neighbours, int own_id);
-    // A hovering bird comes down beside a resting bird in sight rather than
-    // straight below it, so that the two may meet; false when none is in sight.
+    // A hovering bird comes down beside a resting bird of the world in
+    // sight rather than straight below it, so that the two may meet; false
+    // when none is in sight.
     bool land_beside_a_bird();
     // The meeting under way, if any.
     std::optional<MeetingRole> meeting;
-    const std::vector<Neighbour> *neighbours = nullptr;
-    int own_id = 0;
 
     PetHost &pet;
     const PetTypeEntry &pet_type;
@@ -140,7 +156,6 @@ public:
         double arc = 0; // how far the middle of the arc rises above the straight line
     };
     std::optional<Leap> leap;
-    ScreenEnvironment environment;
     QString animal_type; // "cat", "horse", "cow" or "bird"
     bool can_fly = false;
     bool is_flying = false;
@@ -183,6 +198,16 @@ public:
     const ItemReactions reactions;
 
 private:
+    // One tick, in the world handed last.
+    void tick();
+    // Inside update() the pet moves in the engine alone, and its window
+    // follows once at the end; outside it (a test calling a step on its own)
+    // the window moves at once.
+    void move_to(int x, int y);
+
+    const World *world_;
+    std::optional<QRect> body_; // where the pet is while update() runs
+
     // A uniform whole number from low to high; a range that a small screen
     // has squeezed empty collapses to the point halfway between its ends.
     static int draw_whole(int low, int high);
@@ -191,15 +216,22 @@ private:
     int choice_wait() const;
 
     // The first screen whose columns hold x, if any.
-    static std::optional<QRect> screen_spanning(int x);
+    std::optional<QRect> screen_spanning(int x) const;
     // The screen a walk or flight starting at x plans on: the one under x, else screen 0.
-    static QRect home_screen(int x);
+    QRect home_screen(int x) const;
+
+    // The step of the current activity at a tick: its clock, and a walk's
+    // or leap's move.
+    void step_activity();
+    // What the pet does at a tick while the person is away, instead of choosing.
+    void tend_nap();
+    void lie_down_for_nap(const QString &pose);
 
     void take_perch_pose();
     void hover();
     void begin_flight(QPoint target, const std::optional<WindowInfo> &perch, bool lands);
     // Whether a window of this rectangle lies where the bounds leave it.
-    static bool fits_on_a_screen(const QRect &place);
+    bool fits_on_a_screen(const QRect &place) const;
     // Where the bird window's top-left corner goes to sit on a perch.
     QPoint perch_spot(const Perch &perch) const;
     void take_off_if_the_perch_went();

@@ -6,7 +6,6 @@
 
 #include "catalogue/config.h"
 #include "catalogue/sprite_manager.h"
-#include "environment/desktop_extent.h"
 #include "pet_host.h"
 
 #include <algorithm>
@@ -29,10 +28,10 @@ Footing BehaviorManager::footing() const
     if (const std::optional<Surface> edge = window_edge_under_foot())
         return {Footing::Kind::WindowTop, edge->window->hwnd, edge->y, edge->x, edge->x + edge->width - 1};
     // A pet in a bed or in the air stands on no ground.
-    const int bottom = pet.pet_geometry().bottom() + 1;
+    const int bottom = geometry().bottom() + 1;
     if (bottom != ground_line())
         return {};
-    const QRect screen = platform::screen_nearest(foot());
+    const QRect screen = world().screen_nearest(foot());
     return {Footing::Kind::Ground, 0, bottom, screen.left(), screen.right()};
 }
 
@@ -40,21 +39,8 @@ bool BehaviorManager::free_to_meet() const
 {
     const bool resting = current_activity && meeting::is_rest(*current_activity);
     // A walk to a toy is the state "walk"; a wander may be broken off.
-    return !meeting && !resting && !leap && !is_flying && state != QLatin1String("walk");
-}
-
-Neighbour BehaviorManager::as_neighbour(int pet_id) const
-{
-    Neighbour neighbour;
-    neighbour.pet_id = pet_id;
-    neighbour.rect = pet.pet_geometry();
-    neighbour.animal_type = animal_type;
-    neighbour.can_walk = pet_type.can_walk;
-    neighbour.footing = footing();
-    neighbour.free = free_to_meet();
-    if (meeting)
-        neighbour.meeting_with = meeting->partner_id;
-    return neighbour;
+    // While the person is away the pet naps, or is on its way to its nap.
+    return !meeting && !resting && !leap && !is_flying && state != QLatin1String("walk") && !person_away;
 }
 
 bool BehaviorManager::meet(const MeetingRole &role)
@@ -68,7 +54,7 @@ bool BehaviorManager::meet(const MeetingRole &role)
     state = QStringLiteral("activity");
     activity_timer = 0;
     activity_duration = role.duration_ms;
-    const QRect geometry = pet.pet_geometry();
+    const QRect geometry = this->geometry();
     const QString pose = meeting::friendly_animation(pet_type, role.kind);
     debug_line(QStringLiteral("🤝 Meeting pet %1: faces %2 at x=%3, shows %4")
                    .arg(role.partner_id)
@@ -103,10 +89,10 @@ void BehaviorManager::step_meeting()
     }
     if (!target_x)
         return;
-    const QRect geometry = pet.pet_geometry();
+    const QRect geometry = this->geometry();
     const int to_go = *target_x - geometry.x();
     const int step = std::min(std::abs(to_go), meeting->step);
-    pet.move_pet(geometry.x() + (to_go < 0 ? -step : step), geometry.y());
+    move_to(geometry.x() + (to_go < 0 ? -step : step), geometry.y());
     pet.sprite_manager().set_flipped(to_go < 0);
     if (step == std::abs(to_go)) {
         target_x.reset();
@@ -124,24 +110,18 @@ void BehaviorManager::take_meeting_pose()
     sprite.set_animation(*current_activity, true);
 }
 
-void BehaviorManager::see_neighbours(const std::vector<Neighbour> &list, int pet_id)
-{
-    neighbours = &list;
-    own_id = pet_id;
-}
-
 bool BehaviorManager::land_beside_a_bird()
 {
-    if (!neighbours || !can_fly)
+    if (!can_fly)
         return false;
-    const QRect bird = pet.pet_geometry();
+    const QRect bird = geometry();
     const auto middle = [](const QRect &rect) { return rect.x() + rect.width() / 2; };
-    const auto distance = [&bird, &middle](const Neighbour &other) {
-        return std::abs(middle(other.rect) - middle(bird));
+    const auto distance = [&bird, &middle](const PetPlace &other) {
+        return std::abs(middle(other.geometry) - middle(bird));
     };
-    const Neighbour *nearest = nullptr;
-    for (const Neighbour &other : *neighbours) {
-        const bool resting = other.pet_id != own_id && other.animal_type == QLatin1String("bird") && other.free &&
+    const PetPlace *nearest = nullptr;
+    for (const PetPlace &other : world().pets) {
+        const bool resting = other.pet != &pet && other.animal_type == QLatin1String("bird") && other.free &&
                              other.footing.kind != Footing::Kind::None;
         if (resting && distance(other) <= BIRD_COMPANY_SIGHT && (!nearest || distance(other) < distance(*nearest)))
             nearest = &other;
@@ -150,19 +130,17 @@ bool BehaviorManager::land_beside_a_bird()
         return false;
     // On the side it comes from, as close as two birds stand in a meeting.
     const Footing &footing = nearest->footing;
-    const int apart = meeting::side_by_side(bird.width(), nearest->rect.width());
-    const int side = middle(bird) < middle(nearest->rect) ? -1 : 1;
-    int x = middle(nearest->rect) + side * apart - bird.width() / 2;
+    const int apart = meeting::side_by_side(bird.width(), nearest->geometry.width());
+    const int side = middle(bird) < middle(nearest->geometry) ? -1 : 1;
+    int x = middle(nearest->geometry) + side * apart - bird.width() / 2;
     if (x < footing.left || x + bird.width() > footing.right + 1)
-        x = middle(nearest->rect) - side * apart - bird.width() / 2;
+        x = middle(nearest->geometry) - side * apart - bird.width() / 2;
     if (x < footing.left || x + bird.width() > footing.right + 1)
         return false;
     std::optional<WindowInfo> window;
     if (footing.kind == Footing::Kind::WindowTop) {
-        const auto found =
-            std::find_if(environment.windows.begin(), environment.windows.end(),
-                         [&footing](const WindowInfo &info) { return info.hwnd == footing.window; });
-        if (found == environment.windows.end())
+        const WindowInfo *found = world().environment.find_window(footing.window);
+        if (!found)
             return false;
         window = *found;
     }

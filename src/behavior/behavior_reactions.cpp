@@ -93,8 +93,8 @@ void BehaviorManager::check_cursor_interaction()
         cursor_interaction_timer = 0;
         return;
     }
-    const QPoint cursor = platform::desktop().cursor_pos();
-    const QPoint center = center_of(pet.pet_geometry());
+    const QPoint cursor = world().pointer;
+    const QPoint center = center_of(geometry());
     const double distance = distance_between(cursor, center);
     if (distance >= CURSOR_DISTANCE) {
         cursor_interaction_timer = 0;
@@ -136,7 +136,7 @@ void BehaviorManager::check_item_interactions()
     if (items.empty())
         return;
 
-    const QRect pet_rect = pet.pet_geometry();
+    const QRect pet_rect = geometry();
     const QPoint center = center_of(pet_rect);
     const DesktopItem *nearest_toy = nullptr;
     double nearest_toy_distance = std::numeric_limits<double>::infinity();
@@ -196,22 +196,22 @@ void BehaviorManager::lie_down_in_bed(const QRect &bed)
     if (current_activity == sleep || state == QLatin1String("activity") || !can_show(sleep, QStringLiteral("bed")))
         return;
     debug_line(QStringLiteral("🛏️ Cat found bed! Going to sleep..."));
-    const QRect pet_rect = pet.pet_geometry();
+    const QRect pet_rect = geometry();
     bed_floor = bed.y() + bed.height() - BED_LIFT;
-    pet.move_pet(bed.x() + (bed.width() - pet_rect.width()) / 2, *bed_floor - pet_rect.height());
+    move_to(bed.x() + (bed.width() - pet_rect.width()) / 2, *bed_floor - pet_rect.height());
     start_activity(*sleep, SLEEP_DURATION);
     current_mood = QStringLiteral("sleepy");
 }
 
 void BehaviorManager::perch_on_bed_rim(const QRect &bed)
 {
-    const QRect bird = pet.pet_geometry();
+    const QRect bird = geometry();
     const QPoint on_rim(bed.x() + (bed.width() - bird.width()) / 2,
                         bed.y() + int(bed.height() * BED_RIM_DEPTH) + RIM_GRIP - bird.height());
     if (is_flying || state != QLatin1String("idle") || bird.topLeft() == on_rim)
         return;
     debug_line(QStringLiteral("🐦 Bird perched on the bed's rim"));
-    pet.move_pet(on_rim.x(), on_rim.y());
+    move_to(on_rim.x(), on_rim.y());
     take_perch_pose();
     current_mood = QStringLiteral("perched");
 }
@@ -232,7 +232,7 @@ void BehaviorManager::play_with_toy(const DesktopItem &toy)
     const std::optional<double> paid_handling =
         paid == paid_toy_handlings.end() ? std::nullopt : std::optional<double>(paid->second);
     const bool pays =
-        toy_reward_cooldown == 0 && toy_play_pays(toy.handled_at, paid_handling, platform::clock().now_seconds());
+        toy_reward_cooldown == 0 && toy_play_pays(toy.handled_at, paid_handling, world().now_seconds);
     if (pays)
         debug_line(QStringLiteral("🎾 Pet playing with toy! +10 XP, +10 coins"));
     start_activity(*reactions.toy, PLAY_DURATION);

@@ -46,11 +46,11 @@ int walking_time(double distance)
 
 void BehaviorManager::start_wandering()
 {
-    const QRect geometry = pet.pet_geometry();
+    const QRect geometry = this->geometry();
     QRect target_screen = home_screen(geometry.x());
-    const platform::Desktop &desktop = platform::desktop();
-    if (desktop.screen_count() > 1 && platform::random().fraction() < OTHER_SCREEN_CHANCE)
-        target_screen = desktop.screen_geometry(platform::random().between(0, desktop.screen_count() - 1));
+    const std::vector<QRect> &screens = world().screens;
+    if (screens.size() > 1 && platform::random().fraction() < OTHER_SCREEN_CHANCE)
+        target_screen = platform::random().pick(screens);
 
     target_x = draw_whole(target_screen.x() + SCREEN_MARGIN,
                           target_screen.x() + target_screen.width() - SCREEN_MARGIN - geometry.width());
@@ -64,7 +64,7 @@ void BehaviorManager::jump_to_surface(const Surface &surface)
 {
     if (surface.type == QLatin1String("ground"))
         return;
-    const QRect geometry = pet.pet_geometry();
+    const QRect geometry = this->geometry();
     // The foot lands somewhere on the edge, the bottom on its line.
     const int landing_foot =
         surface.x + platform::random().between(JUMP_INSET, std::max(JUMP_MIN_SPAN, surface.width - JUMP_INSET));
@@ -90,7 +90,7 @@ void BehaviorManager::update_walking_activity()
     }
     if (!target_x)
         return;
-    const QRect geometry = pet.pet_geometry();
+    const QRect geometry = this->geometry();
     const int x = geometry.x();
     if (std::abs(x - *target_x) < GROUND_ARRIVAL) {
         target_x.reset();
@@ -98,7 +98,7 @@ void BehaviorManager::update_walking_activity()
         return;
     }
     const bool right = x < *target_x;
-    pet.move_pet(right ? x + config::WALK_SPEED : x - config::WALK_SPEED, geometry.y());
+    move_to(right ? x + config::WALK_SPEED : x - config::WALK_SPEED, geometry.y());
     pet.sprite_manager().set_flipped(!right);
     show_walk_animation();
 }
@@ -108,7 +108,7 @@ void BehaviorManager::fly_along_leap()
     Leap &flight = *leap;
     ++flight.elapsed_ticks;
     if (flight.elapsed_ticks >= flight.ticks) {
-        pet.move_pet(flight.to.x(), flight.to.y());
+        move_to(flight.to.x(), flight.to.y());
         target_x.reset();
         target_y.reset();
         end_activity(); // ends the leap too
@@ -118,7 +118,7 @@ void BehaviorManager::fly_along_leap()
     const double t = double(flight.elapsed_ticks) / flight.ticks;
     const double x = flight.from.x() + (flight.to.x() - flight.from.x()) * t;
     const double y = flight.from.y() + (flight.to.y() - flight.from.y()) * t - flight.arc * 4 * t * (1 - t);
-    pet.move_pet(int(std::lround(x)), int(std::lround(y)));
+    move_to(int(std::lround(x)), int(std::lround(y)));
 }
 
 void BehaviorManager::show_walk_animation()
@@ -137,6 +137,6 @@ void BehaviorManager::start_toy_walk(int toy_center_x)
     state = QStringLiteral("walk");
     current_activity = QStringLiteral("walk");
     activity_timer = 0;
-    activity_duration = walking_time(std::abs(toy_center_x - pet.pet_geometry().x())) + WANDER_ALLOWANCE;
+    activity_duration = walking_time(std::abs(toy_center_x - geometry().x())) + WANDER_ALLOWANCE;
     debug_line(QStringLiteral("🎾 Pet attracted to toy! Moving towards it..."));
 }

@@ -51,42 +51,42 @@ int left_edge_on(const Footing &footing, int centre, int width)
 }
 
 // The role of a pet that goes from where it is to `to_x` at `step` pixels a tick.
-MeetingRole role_for(const Neighbour &pet, const Neighbour &partner, int to_x, int step, bool partner_on_left)
+MeetingRole role_for(const PetPlace &pet, const PetPlace &partner, int to_x, int step, bool partner_on_left)
 {
     MeetingRole role;
-    role.partner_id = partner.pet_id;
+    role.partner_id = partner.id;
     role.footing = pet.footing;
     role.partner_on_left = partner_on_left;
     role.step = step;
-    if (pet.can_walk && std::abs(to_x - pet.rect.x()) >= LEAST_WALK)
+    if (pet.can_walk && std::abs(to_x - pet.geometry.x()) >= LEAST_WALK)
         role.walk_to_x = to_x;
     return role;
 }
 
-int walk_ms(const MeetingRole &role, const Neighbour &pet)
+int walk_ms(const MeetingRole &role, const PetPlace &pet)
 {
     if (!role.walk_to_x)
         return 0;
-    const int ticks = (std::abs(*role.walk_to_x - pet.rect.x()) + role.step - 1) / role.step;
+    const int ticks = (std::abs(*role.walk_to_x - pet.geometry.x()) + role.step - 1) / role.step;
     return ticks * BehaviorManager::TICK_MS;
 }
 
-std::pair<MeetingRole, MeetingRole> calm_roles(const Neighbour &a, const Neighbour &b)
+std::pair<MeetingRole, MeetingRole> calm_roles(const PetPlace &a, const PetPlace &b)
 {
-    const bool a_on_left = middle(a.rect) <= middle(b.rect);
-    const Neighbour &left = a_on_left ? a : b;
-    const Neighbour &right = a_on_left ? b : a;
-    const int apart = meeting::side_by_side(left.rect.width(), right.rect.width());
-    int left_centre = middle(left.rect);
-    int right_centre = middle(right.rect);
+    const bool a_on_left = middle(a.geometry) <= middle(b.geometry);
+    const PetPlace &left = a_on_left ? a : b;
+    const PetPlace &right = a_on_left ? b : a;
+    const int apart = meeting::side_by_side(left.geometry.width(), right.geometry.width());
+    int left_centre = middle(left.geometry);
+    int right_centre = middle(right.geometry);
     if (left.can_walk && right.can_walk) {
         const int meeting_point = (left_centre + right_centre) / 2;
         left_centre = meeting_point - apart / 2;
         right_centre = left_centre + apart;
         // Near an end of the stretch the two move along together, so that
         // neither is squeezed into the other.
-        const int past_right = right_centre + right.rect.width() / 2 - (right.footing.right + 1);
-        const int past_left = left.footing.left - (left_centre - left.rect.width() / 2);
+        const int past_right = right_centre + right.geometry.width() / 2 - (right.footing.right + 1);
+        const int past_left = left.footing.left - (left_centre - left.geometry.width() / 2);
         const int shift = past_right > 0 ? -past_right : std::max(0, past_left);
         left_centre += shift;
         right_centre += shift;
@@ -95,43 +95,30 @@ std::pair<MeetingRole, MeetingRole> calm_roles(const Neighbour &a, const Neighbo
     } else if (right.can_walk) {
         right_centre = left_centre + apart;
     }
-    MeetingRole left_role = role_for(left, right, left_edge_on(left.footing, left_centre, left.rect.width()),
+    MeetingRole left_role = role_for(left, right, left_edge_on(left.footing, left_centre, left.geometry.width()),
                                      config::WALK_SPEED, false);
-    MeetingRole right_role = role_for(right, left, left_edge_on(right.footing, right_centre, right.rect.width()),
-                                      config::WALK_SPEED, true);
+    MeetingRole right_role = role_for(
+        right, left, left_edge_on(right.footing, right_centre, right.geometry.width()), config::WALK_SPEED, true);
     if (a_on_left)
         return {left_role, right_role};
     return {right_role, left_role};
 }
 
-std::pair<MeetingRole, MeetingRole> play_roles(const Neighbour &leader, const Neighbour &follower)
+std::pair<MeetingRole, MeetingRole> play_roles(const PetPlace &leader, const PetPlace &follower)
 {
     // The leader runs away from the follower, the follower after it, and at
     // the end the leader turns round to face it.
-    const int away = middle(leader.rect) >= middle(follower.rect) ? 1 : -1;
-    const int apart = meeting::side_by_side(leader.rect.width(), follower.rect.width());
-    const int leader_x = left_edge_on(leader.footing, middle(leader.rect) + away * PLAY_RUN, leader.rect.width());
-    const int leader_centre = leader_x + leader.rect.width() / 2;
-    const int follower_x = left_edge_on(follower.footing, leader_centre - away * apart, follower.rect.width());
+    const int away = middle(leader.geometry) >= middle(follower.geometry) ? 1 : -1;
+    const int apart = meeting::side_by_side(leader.geometry.width(), follower.geometry.width());
+    const int leader_x =
+        left_edge_on(leader.footing, middle(leader.geometry) + away * PLAY_RUN, leader.geometry.width());
+    const int leader_centre = leader_x + leader.geometry.width() / 2;
+    const int follower_x = left_edge_on(follower.footing, leader_centre - away * apart, follower.geometry.width());
     return {role_for(leader, follower, leader_x, PLAY_STEP, away > 0),
             role_for(follower, leader, follower_x, PLAY_STEP, away < 0)};
 }
 
 } // namespace
-
-bool Footing::operator==(const Footing &other) const
-{
-    return kind == other.kind && window == other.window && line == other.line && left == other.left &&
-           right == other.right;
-}
-
-bool Footing::same_holder(const Footing &other) const
-{
-    if (kind != other.kind || window != other.window)
-        return false;
-    // A screen's ground does not move; a window's top may.
-    return kind != Kind::Ground || *this == other;
-}
 
 namespace meeting {
 
@@ -141,27 +128,27 @@ int side_by_side(int width, int other_width)
     return (width + other_width) * 9 / 20;
 }
 
-bool in_reach(const Neighbour &a, const Neighbour &b)
+bool in_reach(const PetPlace &a, const PetPlace &b)
 {
-    const int widest = std::max(a.rect.width(), b.rect.width());
-    return std::abs(middle(a.rect) - middle(b.rect)) <= REACH_IN_WIDTHS * widest;
+    const int widest = std::max(a.geometry.width(), b.geometry.width());
+    return std::abs(middle(a.geometry) - middle(b.geometry)) <= REACH_IN_WIDTHS * widest;
 }
 
-bool may_meet(const Neighbour &a, const Neighbour &b)
+bool may_meet(const PetPlace &a, const PetPlace &b)
 {
-    return a.pet_id != b.pet_id && a.free && b.free && a.footing.kind != Footing::Kind::None &&
-           a.footing == b.footing && in_reach(a, b);
+    return a.id != b.id && a.free && b.free && a.footing.kind != Footing::Kind::None && a.footing == b.footing &&
+           in_reach(a, b);
 }
 
-bool can_play(const Neighbour &a, const Neighbour &b)
+bool can_play(const PetPlace &a, const PetPlace &b)
 {
-    const auto walking_cat = [](const Neighbour &pet) {
+    const auto walking_cat = [](const PetPlace &pet) {
         return pet.animal_type == QLatin1String("cat") && pet.can_walk;
     };
     return walking_cat(a) && walking_cat(b);
 }
 
-std::pair<MeetingRole, MeetingRole> roles(const Neighbour &a, const Neighbour &b, MeetingKind kind)
+std::pair<MeetingRole, MeetingRole> roles(const PetPlace &a, const PetPlace &b, MeetingKind kind)
 {
     auto [first, second] = kind == MeetingKind::Play && can_play(a, b) ? play_roles(a, b) : calm_roles(a, b);
     first.kind = second.kind = kind == MeetingKind::Play && can_play(a, b) ? MeetingKind::Play : MeetingKind::Calm;

@@ -4,43 +4,13 @@
 // asked, so the rule is tested with plain tables.
 #pragma once
 
-#include <QRect>
+#include "environment/world.h"
+
 #include <QString>
-#include <cstdint>
 #include <optional>
 #include <utility>
 
 struct PetTypeEntry;
-
-// What a pet stands on, as far as meetings care: the ground of a screen or
-// the shown stretch of one window's top, with the columns it spans.
-struct Footing {
-    enum class Kind { None, Ground, WindowTop };
-    Kind kind = Kind::None;
-    std::uintptr_t window = 0; // the window whose top it is; 0 for the ground
-    int line = 0;              // the row the pets' bottoms rest on
-    int left = 0;              // the columns of the stretch, both included
-    int right = 0;
-
-    // The same stretch of the same line: two pets on it can see each other.
-    bool operator==(const Footing &other) const;
-    bool operator!=(const Footing &other) const { return !(*this == other); }
-    // The same thing holds the pet, wherever on it the pet stands now: a
-    // window's top stays that window's while it moves or another covers part of it.
-    bool same_holder(const Footing &other) const;
-};
-
-// Another pet as the planner of meetings sees it in one beat.
-struct Neighbour {
-    int pet_id = 0;
-    QRect rect; // the pet's window on the desktop
-    QString animal_type;
-    bool can_walk = false;
-    Footing footing;
-    // Neither asleep, walking to a toy, held, flying, leaping nor meeting.
-    bool free = false;
-    std::optional<int> meeting_with; // the pet it is meeting now, if any
-};
 
 enum class MeetingKind {
     Calm, // they turn to each other and show their kind's friendly pose
@@ -70,14 +40,14 @@ constexpr qint64 PAIR_COOLDOWN_MS = 3 * 60 * 1000;
 // they stand side by side, nose to nose without stepping into each other.
 int side_by_side(int width, int other_width);
 
-bool in_reach(const Neighbour &a, const Neighbour &b);
-bool may_meet(const Neighbour &a, const Neighbour &b);
+bool in_reach(const PetPlace &a, const PetPlace &b);
+bool may_meet(const PetPlace &a, const PetPlace &b);
 // Cats that both walk may play; any other pair meets calmly.
-bool can_play(const Neighbour &a, const Neighbour &b);
+bool can_play(const PetPlace &a, const PetPlace &b);
 
 // The two roles of a meeting of `a` and `b`; in a play `a` leads: it runs
 // a few steps away and `b` follows.
-std::pair<MeetingRole, MeetingRole> roles(const Neighbour &a, const Neighbour &b, MeetingKind kind);
+std::pair<MeetingRole, MeetingRole> roles(const PetPlace &a, const PetPlace &b, MeetingKind kind);
 
 // The animation a pet of this type shows in a meeting of that kind: the
 // nearest friendly one it has (cats sit and look, or play; cows graze; the

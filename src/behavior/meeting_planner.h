@@ -37,7 +37,7 @@ public:
     };
 
     // The orders of the beat at `now_ms` (a steady clock) for these pets.
-    Orders plan(const std::vector<Neighbour> &pets, qint64 now_ms);
+    Orders plan(const std::vector<PetPlace> &pets, qint64 now_ms);
 
 private:
     struct Pair {
@@ -45,10 +45,10 @@ private:
         std::optional<qint64> meets_at; // while in reach, when the wait is over
     };
     using PairKey = std::pair<int, int>; // the lower pet id first
-    static std::vector<int> partners_left(const std::vector<Neighbour> &pets);
-    Meeting arrange(const Neighbour &first, const Neighbour &second) const;
-    static int draw_wait(const Neighbour &first, const Neighbour &second);
-    void forget_the_gone(const std::vector<Neighbour> &pets, qint64 now_ms);
+    static std::vector<int> partners_left(const std::vector<PetPlace> &pets);
+    Meeting arrange(const PetPlace &first, const PetPlace &second) const;
+    static int draw_wait(const PetPlace &first, const PetPlace &second);
+    void forget_the_gone(const std::vector<PetPlace> &pets, qint64 now_ms);
 
     std::map<PairKey, Pair> pairs_;
 };

@@ -6,16 +6,29 @@
 
 namespace platform {
 
-HorizontalExtent desktop_horizontal_extent()
+std::vector<QRect> desktop_screens()
+{
+    const Desktop &seam = desktop();
+    std::vector<QRect> screens;
+    screens.reserve(std::size_t(std::max(0, seam.screen_count())));
+    for (int i = 0; i < seam.screen_count(); ++i)
+        screens.push_back(seam.screen_geometry(i));
+    return screens;
+}
+
+HorizontalExtent horizontal_extent(const std::vector<QRect> &screens)
 {
     HorizontalExtent extent;
-    const Desktop &screens = desktop();
-    for (int i = 0; i < screens.screen_count(); ++i) {
-        const QRect screen = screens.screen_geometry(i);
+    for (const QRect &screen : screens) {
         extent.min_x = std::min(extent.min_x, screen.x());
         extent.max_x = std::max(extent.max_x, screen.x() + screen.width());
     }
     return extent;
+}
+
+HorizontalExtent desktop_horizontal_extent()
+{
+    return horizontal_extent(desktop_screens());
 }
 
 namespace {
@@ -36,14 +49,12 @@ QPoint kept_inside(const QRect &window, const QRect &area)
             std::clamp(window.y(), area.top(), std::max(area.top(), area.bottom() + 1 - window.height()))};
 }
 
-QRect screen_nearest(const QPoint &point)
+QRect screen_nearest(const std::vector<QRect> &screens, const QPoint &point)
 {
-    const Desktop &screens = desktop();
     QRect nearest;
     long long nearest_distance = -1;
     bool nearest_in_columns = false;
-    for (int i = 0; i < screens.screen_count(); ++i) {
-        const QRect screen = screens.screen_geometry(i);
+    for (const QRect &screen : screens) {
         const bool in_columns = screen.left() <= point.x() && point.x() <= screen.right();
         const long long distance = squared_distance(point, screen);
         // A screen above or below the point beats one beside it, however
@@ -59,6 +70,11 @@ QRect screen_nearest(const QPoint &point)
         }
     }
     return nearest;
+}
+
+QRect screen_nearest(const QPoint &point)
+{
+    return screen_nearest(desktop_screens(), point);
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <vector>
 
 namespace platform {
 
@@ -12,12 +13,19 @@ struct HorizontalExtent {
     int max_x = 0;
 };
 
+// The screens the desktop seam tells of now, in its order.
+std::vector<QRect> desktop_screens();
+
 // Both ends start at 0, so x = 0 is always inside, whatever the layout.
+HorizontalExtent horizontal_extent(const std::vector<QRect> &screens);
+// The same of the screens the desktop seam tells of now.
 HorizontalExtent desktop_horizontal_extent();
 
 // The first screen holding the point; else, of the screens whose columns
 // hold it, the nearest above or below; else the screen nearest to it (the
 // first of equally near ones); a null rectangle when there is no screen.
+QRect screen_nearest(const std::vector<QRect> &screens, const QPoint &point);
+// The same among the screens the desktop seam tells of now.
 QRect screen_nearest(const QPoint &point);
 
 // The top-left corner that puts a window of the given rectangle inside the

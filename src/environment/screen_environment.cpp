@@ -1,9 +1,9 @@
 #include "screen_environment.h"
 
 #include "platform/output.h"
-#include "platform/seams.h"
 #include "windows_above.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,10 +51,17 @@ bool spans(const Surface &surface, int x)
 
 } // namespace
 
-ScreenEnvironment::ScreenEnvironment(const bool &debug_mode, const bool &climb_on_windows)
-    : debug_mode_(debug_mode), climb_on_windows_(climb_on_windows),
-      seen_change_count_(platform::window_lister().change_count())
+ScreenEnvironment::ScreenEnvironment(const std::vector<platform::RawWindow> &listed,
+                                     const std::vector<QRect> &screens, bool debug_mode)
+    : debug_mode_(debug_mode)
 {
+    for (const platform::RawWindow &raw : listed) {
+        if (std::optional<WindowInfo> info = window_info_from(raw))
+            windows.push_back(std::move(*info));
+    }
+    debug_line(QStringLiteral("🔍 Scanned environment: %1 windows found").arg(windows.size()));
+    detect_surfaces(screens);
+    detect_perches();
 }
 
 void ScreenEnvironment::debug_line(const QString &line) const
@@ -64,50 +71,10 @@ void ScreenEnvironment::debug_line(const QString &line) const
     platform::print_line(line);
 }
 
-void ScreenEnvironment::scan_environment()
+void ScreenEnvironment::detect_surfaces(const std::vector<QRect> &screens)
 {
-    ++scan_counter;
-    const std::uint64_t change_count = platform::window_lister().change_count();
-    if (scan_counter % SCAN_EVERY != 0 && change_count == seen_change_count_)
-        return;
-    scan_now();
-}
-
-void ScreenEnvironment::scan_now()
-{
-    // Taken before listing: a change during the listing brings another scan.
-    seen_change_count_ = platform::window_lister().change_count();
-    scan_windows();
-    detect_surfaces();
-    detect_perches();
-}
-
-void ScreenEnvironment::scan_windows()
-{
-    windows.clear();
-    if (!climb_on_windows_) {
-        debug_line(QStringLiteral("🔍 Pets stay on the ground: climbing on windows is switched off"));
-        return;
-    }
-    const platform::WindowLister &lister = platform::window_lister();
-    if (!lister.can_list_windows()) {
-        debug_line(QStringLiteral("🔍 Window scanning not available on %1").arg(platform::folders().os_name()));
-        return;
-    }
-    for (const platform::RawWindow &raw : lister.list_windows()) {
-        if (std::optional<WindowInfo> info = window_info_from(raw))
-            windows.push_back(std::move(*info));
-    }
-    debug_line(QStringLiteral("🔍 Scanned environment: %1 windows found").arg(windows.size()));
-}
-
-void ScreenEnvironment::detect_surfaces()
-{
-    surfaces.clear();
     // Every screen has its own ground, above its own lower edge.
-    const platform::Desktop &desktop = platform::desktop();
-    for (int i = 0; i < desktop.screen_count(); ++i) {
-        const QRect screen = desktop.screen_geometry(i);
+    for (const QRect &screen : screens) {
         const int ground_y = screen.y() + screen.height() - GROUND_HEIGHT;
         surfaces.push_back(
             {QStringLiteral("ground"), screen.x(), ground_y, screen.width(), GROUND_HEIGHT, std::nullopt});
@@ -128,7 +95,6 @@ void ScreenEnvironment::detect_surfaces()
 
 void ScreenEnvironment::detect_perches()
 {
-    perches.clear();
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const WindowInfo &window = windows[i];
         const WindowsAbove above(windows, i);
@@ -151,18 +117,19 @@ void ScreenEnvironment::detect_perches()
 bool ScreenEnvironment::is_on_surface(int x, int y, int height) const
 {
     const int bottom = y + height;
+    const int test = surface_tests_++;
     for (const Surface &surface : surfaces) {
         const int distance = std::abs(bottom - surface.y);
         if (!spans(surface, x) || distance >= SURFACE_BAND)
             continue;
         // Checked first: this runs on every tick and should build no text for nothing.
-        if (debug_mode_ && scan_counter % ON_SURFACE_LINE_EVERY == 0) {
+        if (debug_mode_ && test % ON_SURFACE_LINE_EVERY == 0) {
             const QString name = surface.window ? surface.window->title.left(20) : QStringLiteral("N/A");
             debug_line(QStringLiteral("✅ On %1: %2 (dist: %3px)").arg(surface.type, name).arg(distance));
         }
         return true;
     }
-    if (debug_mode_ && scan_counter % OFF_SURFACE_LINE_EVERY == 0)
+    if (debug_mode_ && test % OFF_SURFACE_LINE_EVERY == 0)
         debug_line(QStringLiteral("❌ Not on surface - pet_bottom: %1, x: %2").arg(bottom).arg(x));
     return false;
 }
@@ -219,4 +186,11 @@ std::optional<WindowInfo> ScreenEnvironment::get_window_containing_point(int x, 
             return window;
     }
     return std::nullopt;
+}
+
+const WindowInfo *ScreenEnvironment::find_window(std::uintptr_t handle) const
+{
+    const auto found = std::find_if(windows.begin(), windows.end(),
+                                    [handle](const WindowInfo &window) { return window.hwnd == handle; });
+    return found == windows.end() ? nullptr : &*found;
 }

@@ -1,10 +1,13 @@
-// A pet's picture of the other windows on the desktop: when the window
-// lister tells of a change, and on every 40th call in any case, it lists the
-// visible top-level windows and derives the surfaces a pet can stand on (the
-// screens' grounds and the windows' top edges) and the perches a bird can
-// land on, where they show from under the windows above them.
+// What the pets make of the desktop's windows: from the listed top-level
+// windows and the screens, the surfaces a pet can stand on (the screens'
+// grounds and the windows' top edges) and the perches a bird can land on,
+// where they show from under the windows above them. Derived once per listing
+// for every pet (see World).
 #pragma once
 
+#include "platform/seams.h"
+
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -45,17 +48,13 @@ struct Perch {
 
 class ScreenEnvironment {
 public:
-    // The switches are read at every use, so the owner can hand in the
-    // program's own and have them take effect at once. With `climb_on_windows`
-    // off, no window is listed: the pets know only the ground.
-    explicit ScreenEnvironment(const bool &debug_mode, const bool &climb_on_windows = ALWAYS);
-
-    void scan_environment();
-    // Lists the windows and derives the surfaces and perches now, whatever
-    // the count of calls.
-    void scan_now();
-    // Calls of scan_environment() until the next regular scan, at least 1.
-    int ticks_until_scan() const { return SCAN_EVERY - scan_counter % SCAN_EVERY; }
+    // Nothing seen: no ground and no window.
+    ScreenEnvironment() = default;
+    // The visible, large enough windows of a topmost-first listing that are
+    // not ours, on these screens. In debug mode it says what it found, and
+    // the surface test says what it finds now and then.
+    ScreenEnvironment(const std::vector<platform::RawWindow> &listed, const std::vector<QRect> &screens,
+                      bool debug_mode = false);
 
     bool is_on_surface(int x, int y, int height) const;
     std::optional<Surface> get_random_surface(bool exclude_ground = false) const;
@@ -63,24 +62,19 @@ public:
     std::optional<Surface> get_surface_at(int x, int y, int tolerance = 50) const;
     std::optional<Surface> get_nearest_surface(int x, int y, int max_distance = 300) const;
     std::optional<WindowInfo> get_window_containing_point(int x, int y) const;
+    // The window of that handle as listed, if it still is.
+    const WindowInfo *find_window(std::uintptr_t handle) const;
 
     std::vector<WindowInfo> windows; // topmost first, as the lister reports them
     std::vector<Surface> surfaces;
     std::vector<Perch> perches;
-    int scan_counter = 0;
 
 private:
-    void scan_windows();
-    void detect_surfaces();
+    void detect_surfaces(const std::vector<QRect> &screens);
     void detect_perches();
     void debug_line(const QString &line) const;
 
-    static constexpr bool ALWAYS = true;
-    // Listing windows costs window-system calls for every window, so it
-    // happens when the lister tells of a change, and otherwise only on every
-    // 40th call (every 2 s at the behaviour tick), for listers that cannot tell.
-    static constexpr int SCAN_EVERY = 40;
-    const bool &debug_mode_;
-    const bool &climb_on_windows_;
-    std::uint64_t seen_change_count_; // the lister's count when it last listed
+    bool debug_mode_ = false;
+    // The surface test runs on every tick of every pet; its lines are thinned out.
+    mutable int surface_tests_ = 0;
 };

@@ -5,9 +5,9 @@
 
 #include "catalogue/config.h"
 #include "catalogue/picture_shape.h"
-#include "floating_window.h"
 #include "environment/desktop_extent.h"
 #include "platform/seams.h"
+#include "platform/window_system.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -117,7 +117,8 @@ void DesktopItem::create_placeholder()
 void DesktopItem::init_ui()
 {
     const bool bed = item_type == QLatin1String("bed");
-    objects::set_up_floating_window(*this, bed ? platform::FloatingLayer::Bed : platform::FloatingLayer::Item);
+    platform::window_system().prepare_floating(*this,
+                                               bed ? platform::FloatingLayer::Bed : platform::FloatingLayer::Item);
     connect(&platform::window_system(), &platform::WindowSystem::compositing_changed, this,
             qOverload<>(&QWidget::update));
     setFixedSize(display_size, display_size);

@@ -2,8 +2,8 @@
 
 #include "catalogue/config.h"
 #include "catalogue/picture_shape.h"
-#include "floating_window.h"
 #include "platform/output.h"
+#include "platform/window_system.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -25,7 +25,7 @@ ParticleEffect::ParticleEffect(int x, int y, const QString &particle_type, QWidg
       end_timer(new QTimer(this))
 {
     load_particle_sprite();
-    objects::set_up_floating_window(*this, platform::FloatingLayer::Heart);
+    platform::window_system().prepare_floating(*this, platform::FloatingLayer::Heart);
     // A heart rises over the pet for a second; clicks go through it to the
     // pet, so a quick second pat is not lost on the heart.
     setWindowFlag(Qt::WindowTransparentForInput);

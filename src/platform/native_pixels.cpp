@@ -20,27 +20,39 @@ int to_program(int device, int origin, double scale)
     return origin + int(std::lround((device - origin) / scale));
 }
 
+// The screen whose device pixels hold the point, else the first one.
+const ScaledScreen &holder_of(const QPoint &device, const std::vector<ScaledScreen> &screens)
+{
+    for (const ScaledScreen &screen : screens) {
+        if (device_geometry(screen).contains(device))
+            return screen;
+    }
+    return screens.front();
+}
+
+QPoint to_program(const QPoint &device, const ScaledScreen &holder)
+{
+    const QPoint origin = holder.geometry.topLeft();
+    return {to_program(device.x(), origin.x(), holder.scale), to_program(device.y(), origin.y(), holder.scale)};
+}
+
 } // namespace
 
 QRect from_device_pixels(const QRect &device, const std::vector<ScaledScreen> &screens)
 {
     if (screens.empty())
         return device;
-    const ScaledScreen *holder = &screens.front();
-    for (const ScaledScreen &screen : screens) {
-        if (device_geometry(screen).contains(device.center())) {
-            holder = &screen;
-            break;
-        }
-    }
-    if (holder->scale == 1.0)
+    const ScaledScreen &holder = holder_of(device.center(), screens);
+    if (holder.scale == 1.0)
         return device;
-    const QPoint origin = holder->geometry.topLeft();
-    const QPoint top_left(to_program(device.left(), origin.x(), holder->scale),
-                          to_program(device.top(), origin.y(), holder->scale));
-    const QPoint far_corner(to_program(device.left() + device.width(), origin.x(), holder->scale),
-                            to_program(device.top() + device.height(), origin.y(), holder->scale));
+    const QPoint top_left = to_program(device.topLeft(), holder);
+    const QPoint far_corner = to_program(device.topLeft() + QPoint(device.width(), device.height()), holder);
     return {top_left, QSize(far_corner.x() - top_left.x(), far_corner.y() - top_left.y())};
+}
+
+QPoint from_device_pixels(const QPoint &device, const std::vector<ScaledScreen> &screens)
+{
+    return screens.empty() ? device : to_program(device, holder_of(device, screens));
 }
 
 std::vector<ScaledScreen> scaled_screens()

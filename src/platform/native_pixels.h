@@ -4,6 +4,7 @@
 // system are brought into the program's pixels here.
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct ScaledScreen {
 // The rectangle in the program's pixels, by the screen whose device pixels
 // hold its middle (else the first screen); unchanged without screens.
 QRect from_device_pixels(const QRect &device, const std::vector<ScaledScreen> &screens);
+
+// The point in the program's pixels, by the screen whose device pixels hold
+// it (else the first screen); unchanged without screens.
+QPoint from_device_pixels(const QPoint &device, const std::vector<ScaledScreen> &screens);
 
 // The application's screens, with their scales.
 std::vector<ScaledScreen> scaled_screens();

@@ -1,5 +1,5 @@
 // Production answers of the seams, from Qt and the operating system.
-#include "cached_window_lister.h"
+#include "pointer_choice.h"
 #include "seams.h"
 #include "window_lister_platform.h"
 
@@ -12,28 +12,9 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSysInfo>
-#include <optional>
 
 namespace platform {
 namespace {
-
-// What was read of the world during the one look in progress, if any: the
-// pointer, which costs a round trip to the window system, given again to
-// every later question of the same look.
-struct Look {
-    bool in_progress = false;
-    std::optional<QPoint> cursor;
-};
-Look current_look;
-
-template <typename Value, typename Read> Value looked_up(std::optional<Value> &kept, Read read)
-{
-    if (!current_look.in_progress)
-        return read();
-    if (!kept)
-        kept = read();
-    return *kept;
-}
 
 class SystemClock final : public Clock {
 public:
@@ -101,10 +82,10 @@ public:
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
     }
-    QPoint cursor_pos() const override
-    {
-        return looked_up(current_look.cursor, [] { return QCursor::pos(); });
-    }
+    QPoint cursor_pos() const override { return pointer_choice_.choose(QCursor::pos(), window_lister().pointer()); }
+
+private:
+    mutable PointerChoice pointer_choice_;
 };
 
 class SystemFolders final : public Folders {
@@ -139,16 +120,6 @@ SystemFolders system_folders;
 
 } // namespace
 
-OneLookAtTheWorld::OneLookAtTheWorld()
-{
-    current_look.in_progress = true;
-}
-
-OneLookAtTheWorld::~OneLookAtTheWorld()
-{
-    current_look = Look{};
-}
-
 template <> Clock *&seam_slot<Clock>()
 {
     static Clock *slot = &system_clock;
@@ -166,9 +137,7 @@ template <> Desktop *&seam_slot<Desktop>()
 }
 template <> WindowLister *&seam_slot<WindowLister>()
 {
-    // Every pet's environment asks; one listing per tick serves them all.
-    static CachedWindowLister shared(system_window_lister());
-    static WindowLister *slot = &shared;
+    static WindowLister *slot = &system_window_lister();
     return slot;
 }
 template <> Folders *&seam_slot<Folders>()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,13 @@ public:
     virtual QPoint cursor_pos() const = 0;
 };
 
+// Where the pointer is, as a desktop's own window list reports it, and a
+// count that grows with every report of a new place.
+struct PointerReport {
+    QPoint position;
+    std::uint64_t serial = 0;
+};
+
 // One top-level window as the platform reports it, before any filtering.
 struct RawWindow {
     std::uintptr_t handle = 0;
@@ -69,6 +77,10 @@ public:
     // goes back; a lister that cannot tell stays at 0 and callers rely on
     // listing now and then.
     virtual std::uint64_t change_count() const { return 0; }
+    // The pointer, where the source of the list knows it: a Wayland desktop's
+    // shell knows it everywhere, while XWayland knows it only over the X
+    // programs' windows. Nothing where the source cannot tell.
+    virtual std::optional<PointerReport> pointer() const { return std::nullopt; }
 };
 
 class Folders {
@@ -109,18 +121,6 @@ inline Folders &folders()
 {
     return get<Folders>();
 }
-
-// While one exists, the pointer is read once, and every later read gets that
-// answer: the program's heartbeat makes one for each beat, so that all pets
-// and all their ticks of the beat share one look instead of a round trip to
-// the window system each.
-class OneLookAtTheWorld {
-public:
-    OneLookAtTheWorld();
-    ~OneLookAtTheWorld();
-    OneLookAtTheWorld(const OneLookAtTheWorld &) = delete;
-    OneLookAtTheWorld &operator=(const OneLookAtTheWorld &) = delete;
-};
 
 // Puts a fake in place for its own lifetime and restores what was there.
 template <typename Seam> class ScopedSeam {

@@ -5,6 +5,12 @@
 
 namespace platform {
 
+void WindowSystem::set_floating_flags(QWidget &window, Qt::WindowFlags added)
+{
+    window.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | added);
+    window.setAttribute(Qt::WA_TranslucentBackground);
+}
+
 void WindowSystem::set_shape(QWidget &window, const QRegion &shape)
 {
     // Off the window: Qt reads an empty mask as "no mask", which would give

@@ -1,8 +1,9 @@
 // What the desktop's window system tells the program and does for it: whether
-// a compositor blends translucent windows in, keeping the small floating
-// windows (pets, items, hearts) above the user's windows, and keeping the
-// program's own managed windows out of taskbars and pagers. X11 does the
-// work in window_system_x11.cpp; elsewhere the window flags already do it.
+// a compositor blends translucent windows in, setting up the small floating
+// windows (pets, items, hearts) and keeping them above the user's windows,
+// and keeping the program's own managed windows out of taskbars and pagers.
+// X11 does the work in x11/window_system.cpp; elsewhere the window flags
+// do most of it (none/window_system.cpp).
 #pragma once
 
 #include "seams.h"
@@ -27,10 +28,12 @@ public:
     // shape lets the desktop show around its picture.
     virtual bool compositing() const = 0;
 
-    // Keeps a floating window above the windows of other programs, at its
-    // layer among the program's floating windows and below the program's
-    // menus, dialogs and cards. Call it once, before or after the first show.
-    virtual void keep_floating(QWidget &window, FloatingLayer layer) = 0;
+    // Makes window a floating window: frameless, see-through, never taking
+    // the focus from the user's work, and kept above the windows of other
+    // programs, at its layer among the program's floating windows and below
+    // the program's menus, dialogs and cards. Call it once, before the
+    // window is first shown.
+    virtual void prepare_floating(QWidget &window, FloatingLayer layer) = 0;
 
     // Keeps a window the window manager frames out of taskbars and pagers.
     // Call it before the window is first shown.
@@ -46,6 +49,11 @@ public:
 
 signals:
     void compositing_changed(bool compositing);
+
+protected:
+    // The flags and attributes every platform's floating windows share,
+    // with what this window system adds to the flags.
+    static void set_floating_flags(QWidget &window, Qt::WindowFlags added);
 };
 
 // The window system the program runs on; tests put a fake in its place

@@ -4,7 +4,6 @@
 #include "behavior/pet_host.h"
 #include "catalogue/config.h"
 #include "catalogue/picture_shape.h"
-#include "objects/floating_window.h"
 #include "platform/seams.h"
 #include "platform/window_system.h"
 
@@ -192,7 +191,7 @@ void paint(QPainter &painter, const ScreenEnvironment &environment, const Engine
 
 DebugOverlay::DebugOverlay(BehaviorManager &behavior_manager) : behavior_manager(&behavior_manager)
 {
-    objects::set_up_floating_window(*this, platform::FloatingLayer::Heart);
+    platform::window_system().prepare_floating(*this, platform::FloatingLayer::Heart);
     // Clicks go through to whatever lies below, and the keyboard stays where
     // it is: the overlay only shows.
     setWindowFlags(windowFlags() | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
@@ -228,7 +227,8 @@ void DebugOverlay::refresh()
 
 void DebugOverlay::draw(QPainter &painter, debug_view::Look look) const
 {
-    debug_view::paint(painter, behavior_manager->environment, debug_view::view_of(*behavior_manager), look, pos());
+    debug_view::paint(painter, behavior_manager->world().environment, debug_view::view_of(*behavior_manager), look,
+                      pos());
 }
 
 void DebugOverlay::paintEvent(QPaintEvent *)

@@ -5,6 +5,7 @@
 #include "catalogue/config.h"
 #include "persistence/pet_stats.h"
 #include "persistence/preferences.h"
+#include "platform/window_source_notice.h"
 #include "start_at_login.h"
 
 #include <QCheckBox>
@@ -271,6 +272,15 @@ QWidget *SettingsDialog::build_system_group()
 
     auto *layout = new QVBoxLayout;
     layout->addWidget(auto_start_check);
+    // Why the pets stay on the ground, where the desktop's window list waits
+    // for something of the user (a new login on GNOME).
+    const QString notice = platform::window_source_notice();
+    if (!notice.isEmpty()) {
+        auto *label = new QLabel(notice);
+        label->setObjectName("window_source_notice");
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    }
     return group_with("System", layout);
 }
 

@@ -13,11 +13,24 @@ constexpr int TICK_MS = BehaviorManager::TICK_MS;
 // with a picture that changes or stands still.
 class CountingPet final : public HeartbeatClient {
 public:
-    void run_behaviour_ticks(int ticks) override
+    void run_behaviour_ticks(int ticks, const World &world) override
     {
         ticks_run += ticks;
         ++batches;
         largest_batch = std::max(largest_batch, ticks);
+        seen_world = &world;
+        seen_at_ms = world.steady_ms;
+        seen_pets = world.pets.size();
+        seen_numbers.clear();
+        for (const PetPlace &place : world.pets)
+            seen_numbers.push_back(place.id);
+    }
+    PetPlace place() const override
+    {
+        PetPlace place;
+        place.type_key = QStringLiteral("cat");
+        place.pet = this;
+        return place;
     }
     bool moves_every_tick() const override { return moving; }
     int ticks_until_due() const override { return resting_ticks; }
@@ -32,6 +45,10 @@ public:
     int batches = 0;
     int largest_batch = 0;
     int frames = 0;
+    const World *seen_world = nullptr; // as its last ticks saw it
+    qint64 seen_at_ms = -1;
+    std::size_t seen_pets = 0;
+    std::vector<int> seen_numbers; // the places' numbers, in the world's order
 };
 
 struct Joined {
@@ -54,6 +71,8 @@ protected:
     qint64 now() const { return clock.steady_ms(); }
 
     fakes::FakeClock clock;
+    fakes::FakeDesktop desktop;
+    fakes::FakeWindowLister lister;
     Heartbeat heartbeat;
 };
 
@@ -73,6 +92,45 @@ TEST_F(HeartbeatTest, EveryPetKeepsItsTicksWhetherItMovesOrSleepsThroughThem)
     EXPECT_EQ(sleeper.ticks_run, due);
     EXPECT_EQ(walker.batches, due) << "a moving pet is served tick by tick";
     EXPECT_LE(sleeper.batches, due / 10 + 2) << "a resting pet wakes only when something is due";
+}
+
+TEST_F(HeartbeatTest, EveryPetOfABeatSeesOneWorldLookedAtOnce)
+{
+    CountingPet first, second, third;
+    for (CountingPet *pet : {&first, &second, &third})
+        pet->moving = true;
+    Joined a(heartbeat, first), b(heartbeat, second), c(heartbeat, third);
+    run_for(TICK_MS);
+    ASSERT_EQ(first.batches, 1);
+    EXPECT_EQ(lister.calls, 1) << "the windows listed once for all three";
+    for (const CountingPet *pet : {&first, &second, &third}) {
+        EXPECT_EQ(pet->seen_world, first.seen_world);
+        EXPECT_EQ(pet->seen_at_ms, now()) << "the time of this beat";
+        EXPECT_EQ(pet->seen_pets, 3u) << "every pet's place in it";
+    }
+
+    run_for(10 * TICK_MS);
+    EXPECT_EQ(lister.calls, 1) << "no change told: the listing stands";
+    lister.changes = 1;
+    run_for(TICK_MS);
+    EXPECT_EQ(lister.calls, 2) << "listed again at the beat after a change";
+}
+
+TEST_F(HeartbeatTest, EveryPetIsNumberedInTheWorldAndALeaversNumberIsNotGivenAgain)
+{
+    CountingPet first, second, third;
+    for (CountingPet *pet : {&first, &second, &third})
+        pet->moving = true;
+    Joined a(heartbeat, first);
+    {
+        Joined b(heartbeat, second);
+        EXPECT_EQ(heartbeat.number_of(second), 2);
+    }
+    EXPECT_FALSE(heartbeat.number_of(second)) << "left";
+    Joined c(heartbeat, third);
+    run_for(TICK_MS);
+    EXPECT_EQ(first.seen_numbers, (std::vector<int>{1, 3}));
+    EXPECT_EQ(heartbeat.number_of(third), 3);
 }
 
 TEST_F(HeartbeatTest, AStillPictureWakesNobodyAndAnAnimatedOneStepsItsFrames)

@@ -19,6 +19,14 @@ protected:
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&pet, &event);
     }
+    // Runs ticks until `done` holds, at most `limit`; gives the ticks run.
+    template <typename Done> int run_until(Done done, int limit)
+    {
+        int ticks = 0;
+        for (; ticks < limit && !done(); ++ticks)
+            run_behaviour_ticks(1);
+        return ticks;
+    }
 };
 
 TEST_F(PetMeetingsTest, TwoCowsSideBySideMeetFacingEachOtherAndOnePickedUpFreesTheOther)
@@ -28,11 +36,21 @@ TEST_F(PetMeetingsTest, TwoCowsSideBySideMeetFacingEachOtherAndOnePickedUpFreesT
     BehaviorManager &first_engine = first.behavior_manager();
     BehaviorManager &second_engine = second.behavior_manager();
     // The wait drawn for the pair is the shortest (the scripted draws' low end).
-    run_behaviour_ticks(20);
-    ASSERT_EQ(first_engine.footing(), second_engine.footing()) << "both landed on the ground";
-    EXPECT_FALSE(first_engine.meeting);
-    run_behaviour_ticks(MeetingPlanner::LEAST_WAIT_MS / BehaviorManager::TICK_MS + 1);
+    const auto on_the_ground = [](BehaviorManager &engine) {
+        return engine.footing().kind == Footing::Kind::Ground;
+    };
+    run_until([&] { return on_the_ground(first_engine) && on_the_ground(second_engine); }, 100);
+    ASSERT_EQ(first_engine.footing().kind, Footing::Kind::Ground);
+    ASSERT_EQ(first_engine.footing(), second_engine.footing());
+    // The pair is planned from the worlds of the beats, which pets at rest
+    // look at a second apart at most: the pair is seen in reach within a
+    // second, and met within a second of its wait's end.
+    const int wait_ticks = MeetingPlanner::LEAST_WAIT_MS / BehaviorManager::TICK_MS;
+    const int sleep_ticks = Heartbeat::LONGEST_SLEEP_MS / BehaviorManager::TICK_MS;
+    const int ticks =
+        run_until([&] { return first_engine.meeting && second_engine.meeting; }, wait_ticks + 2 * sleep_ticks + 2);
     ASSERT_TRUE(first_engine.meeting && second_engine.meeting);
+    EXPECT_GE(ticks, wait_ticks) << "not before the wait is over";
     EXPECT_NE(first_engine.meeting->partner_id, second_engine.meeting->partner_id);
 
     // Both walk to the middle and graze there, nose to nose.

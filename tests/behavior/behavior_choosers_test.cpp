@@ -33,8 +33,7 @@ protected:
     void scan_sample_window()
     {
         lister.windows = {SAMPLE_WINDOW};
-        for (int i = 0; i < 40; ++i)
-            engine->environment.scan_environment();
+        look();
     }
 
     fakes::FakeWindowLister lister;
@@ -185,14 +184,14 @@ TEST_F(ChooserTest, BirdDecidesAgainAsSoonAsALongFlightEnds)
     int draws = random.fraction_calls;
     while (engine->is_flying) {
         EXPECT_EQ(random.fraction_calls, draws) << "no decision in flight";
-        engine->update();
+        tick();
     }
     EXPECT_GT(random.fraction_calls, draws); // decided in the tick of the landing
     draws = random.fraction_calls;
     for (int i = 0; i < 19; ++i)
-        engine->update();
+        tick();
     EXPECT_EQ(random.fraction_calls, draws);
-    engine->update();
+    tick();
     EXPECT_GT(random.fraction_calls, draws);
 }
 

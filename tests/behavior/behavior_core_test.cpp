@@ -38,7 +38,7 @@ TEST_F(CoreTest, APetTypeWithoutASpeciesLivesAsACat)
 {
     make_engine("black_cat");
     pet->type.animal_type.clear(); // an entry that names no species
-    BehaviorManager stray(*pet);
+    BehaviorManager stray(*pet, world);
     EXPECT_EQ(stray.animal_type, "cat");
     EXPECT_FALSE(stray.can_fly);
     EXPECT_EQ(stray.current_mood, "happy");
@@ -48,7 +48,7 @@ TEST_F(CoreTest, MoodDurationIsDrawnFromTheConfiguredRange)
 {
     make_engine("black_cat");
     random.wholes = {23456};
-    BehaviorManager fresh(*pet);
+    BehaviorManager fresh(*pet, world);
     EXPECT_EQ(fresh.mood_duration, 23456);
     EXPECT_EQ(random.last_range, (std::pair<int, int>{config::MOOD_DURATION_MIN, config::MOOD_DURATION_MAX}));
 }
@@ -132,7 +132,7 @@ TEST_F(CoreTest, NightMakesPetsSleepyOnOneTickInAHundred)
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << row.type << " at " << row.hour << " draw " << row.draw);
         make_engine(row.type);
-        clock.hour = row.hour;
+        world.local_hour = row.hour;
         engine->current_mood = row.mood_before;
         const int mood_timer = engine->mood_timer = 500;
         random.fractions = {row.draw};
@@ -163,7 +163,7 @@ TEST_F(CoreTest, MorningRaisesEnergyUpToExactlyOneHundred)
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << row.hour << "h from " << row.before);
         make_engine("black_cat");
-        clock.hour = row.hour;
+        world.local_hour = row.hour;
         random.fallback_fraction = 0.5; // no night rule fires
         pet->pet_stats.energy = row.before;
         engine->apply_time_based_behavior();
@@ -259,17 +259,14 @@ TEST_F(CoreTest, DiagnosticLinesOnlyInDebugMode)
 
     config::DEBUG_MODE = true;
     testing::internal::CaptureStdout();
-    BehaviorManager second_engine(*pet);
+    BehaviorManager second_engine(*pet, world);
     engine->start_activity("attack", 2000);
     engine->start_activity("happy", 3000);
     engine->start_activity("walk", 3000); // says nothing
     engine->current_mood = QStringLiteral("sad");
     engine->start_activity("idle2", 3000);
     engine->stop_all_activities();
-    // A new engine looks at the windows at once, and says what it found.
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "🔍 Window scanning not available on Linux\n"
-                                                      "🌍 Ground surface at y=1020\n"
-                                                      "🐱 Black Cat initialized! Type: cat, Mood: happy\n"
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "🐱 Black Cat initialized! Type: cat, Mood: happy\n"
                                                       "⚔️ Activity: attack for 2000ms (mood: happy)\n"
                                                       "⚠️ Animation 'happy' not available for current cat\n"
                                                       "🐱 Activity: idle2 for 3000ms (mood: sad)\n"
@@ -289,22 +286,17 @@ TEST_F(CoreTest, AtRestThePetSaysHowLongItMaySleep)
         {"standing: the next decision", "black_cat", [](BehaviorManager &, FakePet &) {}, false, 40},
         {"half way to a decision", "black_cat", [](BehaviorManager &e, FakePet &) { e.wander_timer = 1900; },
          false, 2},
-        {"the scan comes first", "black_cat",
-         [](BehaviorManager &e, FakePet &) {
-             e.wander_timer = 0;
-             e.environment.scan_counter = 35;
-         },
-         false, 5},
         {"an activity ends", "black_cat", [](BehaviorManager &e, FakePet &) { e.start_activity("sleep", 420); },
          false, 9},
         {"the mood changes", "mochi", [](BehaviorManager &e, FakePet &) { e.mood_duration = 500; }, false, 10},
-        {"Mochi never decides", "mochi", [](BehaviorManager &e, FakePet &) { e.wander_timer = 1990; }, false, 40},
+        {"Mochi never decides: its mood", "mochi", [](BehaviorManager &e, FakePet &) { e.wander_timer = 1990; },
+         false, 1'000'000 / TICK},
         {"walking", "black_cat",
          [](BehaviorManager &e, FakePet &) {
              e.start_activity("walk", 10000);
              e.target_x = 1500;
          },
-         true, 40},
+         true, 200},
         {"falling", "black_cat", [](BehaviorManager &, FakePet &p) { p.geometry.moveTop(100); }, true, 40},
         {"flying", "crow", [](BehaviorManager &e, FakePet &) { e.start_flying(); }, true, 20},
         {"a bird holding still in the air", "crow", [](BehaviorManager &, FakePet &p) { p.geometry.moveTop(100); },

@@ -70,6 +70,7 @@ TEST_F(FlyingTest, RandomFlightTargetsOneOfThreeBandsOfTheScreen)
 TEST_F(FlyingTest, BirdOnASmallScreenAimsAtTheMiddleOfEmptyRanges)
 {
     desktop.screens = {QRect(0, 0, 120, 200)};
+    look();
     pet->geometry.moveTo(10, 10);
     RangeRecorder recorder;
     recorder.fractions = {0.9}; // the lower band: 133 to 100, empty
@@ -111,7 +112,7 @@ TEST_F(FlyingTest, FlightEndsInMidAirOnThe101stTick)
     EXPECT_EQ(pet->geometry.x(), 900);
 
     // Nothing makes a bird fall: it hovers there until it decides again.
-    engine->update();
+    tick();
     EXPECT_EQ(pet->geometry.topLeft(), QPoint(900, 500));
     EXPECT_EQ(sprite().current_animation, "fly");
 }
@@ -186,13 +187,12 @@ TEST_F(FlyingTest, AFlightEndsStandingOnlyWhereSomethingHoldsTheBird)
     };
     fakes::FakeWindowLister lister;
     lister.windows = {{1, true, WINDOW, QStringLiteral("Editor")}};
-    for (int i = 0; i < 40; ++i)
-        engine->environment.scan_environment();
+    look();
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         pet->geometry.moveTo(row.start);
         if (row.to_the_windows_perch)
-            engine->fly_to_perch(engine->environment.perches[0]);
+            engine->fly_to_perch(world.environment.perches[0]);
         else
             fly_to(row.target.x(), row.target.y());
         for (int i = 0; i < 200 && engine->is_flying; ++i)
@@ -230,8 +230,7 @@ TEST_F(FlyingTest, AHoveringBirdGlidesToTheNearestHoldAtItsDecision)
         for (const QRect &rect : row.windows)
             lister.windows.push_back({1, true, rect, QStringLiteral("Editor")});
         make_engine("crow", QRect(500, 300, 64, 64));
-        for (int i = 0; i < 40; ++i)
-            engine->environment.scan_environment();
+        look();
         random.fallback_fraction = 0.5;                  // no decision takes off at random
         engine->current_mood = QStringLiteral("sleepy"); // and one held starts nothing
         engine->stop_flying();                           // in mid-air
@@ -275,15 +274,14 @@ TEST_F(FlyingTest, PerchFlightGoesToThePerchCorner)
     desktop.screens = {QRect(0, 0, 1920, 1080)};
     fakes::FakeWindowLister lister;
     lister.windows = {{1, true, QRect(100, 200, 800, 600), QStringLiteral("Editor")}};
-    for (int i = 0; i < 40; ++i)
-        engine->environment.scan_environment();
-    engine->fly_to_perch(engine->environment.perches[1]); // top-right
+    look();
+    engine->fly_to_perch(world.environment.perches[1]); // top-right
     EXPECT_EQ(engine->target_x, 900 - 64) << "within the window's width";
     EXPECT_EQ(engine->target_y, 200 - 64) << "the feet on its top edge";
-    engine->fly_to_perch(engine->environment.perches[0]); // top-left
+    engine->fly_to_perch(world.environment.perches[0]); // top-left
     EXPECT_EQ(engine->target_x, 100);
     EXPECT_EQ(engine->target_y, 136);
-    engine->fly_to_perch(engine->environment.perches[2]); // the left edge: as listed
+    engine->fly_to_perch(world.environment.perches[2]); // the left edge: as listed
     EXPECT_EQ(engine->target_x, 100);
     EXPECT_EQ(engine->target_y, 400);
 }
@@ -293,8 +291,7 @@ TEST_F(FlyingTest, ABirdArrivingAtAWindowsPerchSettlesWithItsFeetOnTheEdge)
     desktop.screens = {QRect(0, 0, 1920, 1080)};
     fakes::FakeWindowLister lister;
     lister.windows = {{1, true, QRect(400, 300, 800, 600), QStringLiteral("Editor")}};
-    for (int i = 0; i < 40; ++i)
-        engine->environment.scan_environment();
+    look();
     const QPoint top_left_spot(400, 236);
     // Starts from which the flight comes within ten pixels of the spot while
     // still some pixels off: above, below, beside it.
@@ -302,7 +299,7 @@ TEST_F(FlyingTest, ABirdArrivingAtAWindowsPerchSettlesWithItsFeetOnTheEdge)
     for (const QPoint &start : starts) {
         SCOPED_TRACE(testing::Message() << start.x() << "," << start.y());
         pet->geometry.moveTo(start);
-        engine->fly_to_perch(engine->environment.perches[0]);
+        engine->fly_to_perch(world.environment.perches[0]);
         for (int i = 0; i < 200 && engine->is_flying; ++i)
             engine->update_flying();
         EXPECT_FALSE(engine->is_flying);
@@ -315,15 +312,11 @@ TEST_F(FlyingTest, APerchedBirdTakesOffWhenItsWindowMovesOrCloses)
 {
     desktop.screens = {QRect(0, 0, 1920, 1080)};
     fakes::FakeWindowLister lister;
-    auto scan = [&] {
-        for (int i = 0; i < 40; ++i)
-            engine->environment.scan_environment();
-    };
     for (const char *change : {"moves", "closes"}) {
         SCOPED_TRACE(change);
         lister.windows = {{1, true, QRect(400, 300, 800, 600), QStringLiteral("Editor")}};
-        scan();
-        engine->fly_to_perch(engine->environment.perches[0]);
+        look();
+        engine->fly_to_perch(world.environment.perches[0]);
         for (int i = 0; i < 200 && engine->is_flying; ++i)
             engine->update_flying();
         ASSERT_LT((pet->geometry.topLeft() - QPoint(400, 236)).manhattanLength(), 20) << "arrived";
@@ -335,7 +328,7 @@ TEST_F(FlyingTest, APerchedBirdTakesOffWhenItsWindowMovesOrCloses)
             lister.windows.front().rect.translate(0, 40);
         else
             lister.windows.clear();
-        scan();
+        look();
         engine->update_flying();
         EXPECT_TRUE(engine->is_flying);
         engine->stop_flying();
@@ -347,7 +340,9 @@ TEST(FlyingOnFoot, PetsThatCannotFlyDoNotTakeOff)
     fakes::FakeDesktop desktop;
     fakes::ScriptedRandom random;
     FakePet pet(QRect(1000, 934, 96, 96), *find_cat_type("black_cat"));
-    BehaviorManager engine(pet);
+    World world;
+    world.screens = desktop.screens;
+    BehaviorManager engine(pet, world);
     Perch perch;
     perch.x = 10;
     perch.y = 10;

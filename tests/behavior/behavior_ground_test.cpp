@@ -27,17 +27,44 @@ TEST_F(GroundTest, DroppedPetFallsZeroOneOneTwoTwoThreeThreeAndLandsExactly)
     EXPECT_EQ(pet->geometry.y(), 934);
 }
 
-TEST_F(GroundTest, OneGroundLineBeforeAndAfterTheFirstScan)
+// The ground line comes from the screens, not from the ground surface's
+// band, whether the windows were listed or not.
+TEST_F(GroundTest, OneGroundLineWithAndWithoutTheSurfaces)
 {
-    for (const int scans : {0, 40}) {
-        SCOPED_TRACE(scans);
+    for (const bool surfaces_seen : {false, true}) {
+        SCOPED_TRACE(surfaces_seen);
         make_engine("black_cat", QRect(500, 900, 96, 96)); // bottom 996
-        for (int i = 0; i < scans; ++i)
-            engine->environment.scan_environment();
+        if (!surfaces_seen)
+            world.environment = ScreenEnvironment();
         for (int i = 0; i < 100 && !engine->is_on_ground(); ++i)
             engine->apply_gravity();
         EXPECT_EQ(pet->geometry.bottom() + 1, 1030) << "no hovering in the ground surface's band";
     }
+}
+
+// A pet at rest sleeps through ticks and runs them together later; a
+// window moved on every one of them would cost the window system a round
+// trip each, for pictures nobody sees.
+TEST_F(GroundTest, TicksRunTogetherMoveTheWindowOnceToWhereTheyLeftThePet)
+{
+    make_engine("black_cat", QRect(500, 0, 96, 96));
+    FakePet twin(pet->geometry, pet->type);
+    BehaviorManager twin_engine(twin, world);
+    twin_engine.mood_duration = engine->mood_duration;
+
+    for (int i = 0; i < 30; ++i)
+        tick();
+    twin_engine.update(world, 30);
+    EXPECT_EQ(pet->moves, 29) << "falling, one tick at a time (the first falls 0 pixels)";
+    EXPECT_EQ(twin.moves, 1);
+    EXPECT_EQ(twin.geometry, pet->geometry);
+    EXPECT_DOUBLE_EQ(twin.velocity, pet->velocity);
+
+    for (int i = 0; i < 100; ++i)
+        tick();
+    const int moves = pet->moves;
+    tick();
+    EXPECT_EQ(pet->moves, moves) << "at rest on the ground, the window is left where it is";
 }
 
 TEST_F(GroundTest, DesktopBoundsSpanEveryScreenAndAlwaysHoldZero)
@@ -162,7 +189,7 @@ TEST_F(GroundTest, AWalkCrossesOntoTheGroundOfAScreenOfAnotherHeight)
         tick_until([&] { return !engine->current_activity; }, 1000);
         EXPECT_LT(std::abs(pet->geometry.x() - row.target_x), 5) << "arrived";
         for (int i = 0; i < 100 && !(engine->is_on_ground() && pet->velocity == 0.0); ++i)
-            engine->update();
+            tick();
         EXPECT_EQ(pet->geometry.bottom() + 1, row.ground);
     }
 }
@@ -205,8 +232,7 @@ TEST_F(GroundTest, ADroppedPetLandsOnlyOnShownTopEdgesOrTheGround)
         for (const QRect &rect : row.windows)
             lister.windows.push_back({++handle, true, rect, QStringLiteral("Editor")});
         make_engine("black_cat", QRect(row.start, QSize(96, 96)));
-        for (int i = 0; i < 40; ++i)
-            engine->environment.scan_environment();
+        look();
         for (int i = 0; i < 500 && !(engine->is_on_ground() && pet->velocity == 0.0); ++i) {
             engine->apply_gravity();
             engine->check_screen_bounds();
@@ -221,23 +247,19 @@ TEST_F(GroundTest, APetOnAWindowsTopEdgeRidesAlongAndFallsWhenItCloses)
     fakes::FakeWindowLister lister;
     lister.windows = {{7, true, QRect(800, 600, 500, 300), QStringLiteral("Notes")}};
     make_engine("black_cat", QRect(900, 400, 96, 96));
-    auto scan = [&] {
-        for (int i = 0; i < 40; ++i)
-            engine->environment.scan_environment();
-    };
-    scan();
+    look();
     for (int i = 0; i < 100 && !engine->is_on_ground(); ++i)
         engine->apply_gravity();
     EXPECT_EQ(pet->geometry.topLeft(), QPoint(900, 504)) << "landed exactly on the top edge";
 
     lister.windows.front().rect.translate(120, -50); // the user drags the window
-    scan();
+    look();
     engine->apply_gravity();
     EXPECT_EQ(pet->geometry.topLeft(), QPoint(1020, 454));
     EXPECT_TRUE(engine->is_on_ground());
 
     lister.windows.clear(); // it closes
-    scan();
+    look();
     for (int i = 0; i < 200 && !(engine->is_on_ground() && pet->velocity == 0.0); ++i)
         engine->apply_gravity();
     EXPECT_EQ(pet->geometry.topLeft(), QPoint(1020, 934));

@@ -1,5 +1,5 @@
 // A pet in a meeting: what it stands on, when it may not meet, its walk to
-// its place, its pose facing its partner, and its leaving when carried off.
+// its place, its pose facing its partner, and what ends it early.
 #include "engine_fixture.h"
 
 #include <functional>
@@ -66,6 +66,15 @@ TEST_F(MeetingEngineTest, APetThatIsNotFreeIsNotDrawnIntoAMeeting)
         {"flying", "blue_jay", [](BehaviorManager &e) { e.start_flying(); }, SCREEN_GROUND},
         {"already meeting", "black_cat", [](BehaviorManager &e) { e.meet(role_with(9, std::nullopt, false)); },
          SCREEN_GROUND},
+        {"napping while the person is away", "black_cat",
+         [](BehaviorManager &e) {
+             e.person_went_away();
+             e.update(e.world());
+             ASSERT_TRUE(e.naps());
+         },
+         SCREEN_GROUND},
+        {"grown sleepy, the person away, not lying down yet", "black_cat",
+         [](BehaviorManager &e) { e.person_went_away(); }, SCREEN_GROUND},
         {"asked to meet on a surface it is not on",
          "black_cat",
          [](BehaviorManager &) {},
@@ -80,7 +89,7 @@ TEST_F(MeetingEngineTest, APetThatIsNotFreeIsNotDrawnIntoAMeeting)
         EXPECT_FALSE(engine->meet(role_with(2, 1100, false, 6000, row.met_on)));
         EXPECT_EQ(engine->current_activity, activity);
         EXPECT_EQ(sprite().current_animation, animation);
-        EXPECT_NE(engine->as_neighbour(1).meeting_with, 2);
+        EXPECT_FALSE(engine->meeting && engine->meeting->partner_id == 2);
     }
 }
 
@@ -90,8 +99,9 @@ TEST_F(MeetingEngineTest, AWanderingCatWalksToItsPlaceTurnsToItsPartnerAndPosesU
     engine->start_wandering(); // broken off by the meeting
     ASSERT_TRUE(engine->free_to_meet());
     ASSERT_TRUE(engine->meet(role_with(2, 1010, true, 2000)));
-    EXPECT_EQ(engine->as_neighbour(1).meeting_with, 2);
-    EXPECT_FALSE(engine->as_neighbour(1).free);
+    ASSERT_TRUE(engine->meeting);
+    EXPECT_EQ(engine->meeting->partner_id, 2);
+    EXPECT_FALSE(engine->free_to_meet());
     EXPECT_TRUE(engine->is_moving()) << "the heartbeat serves every step of the walk";
 
     const int steps = tick_until([&] { return pet->geometry.x() == 1010; }, 100);
@@ -104,14 +114,14 @@ TEST_F(MeetingEngineTest, AWanderingCatWalksToItsPlaceTurnsToItsPartnerAndPosesU
     // meeting's end, 2000 ms after it began.
     engine->mood_timer = engine->mood_duration;
     random.fractions = {0.5};
-    engine->update();
+    tick();
     EXPECT_EQ(engine->current_mood, "sleepy");
     EXPECT_EQ(sprite().current_animation, "sitting");
     EXPECT_EQ(tick_until([&] { return !engine->meeting; }, 100), 29);
     EXPECT_EQ(pet->geometry.x(), 1010);
     EXPECT_EQ(engine->state, "idle");
     EXPECT_EQ(sprite().current_animation, "idle");
-    EXPECT_FALSE(engine->as_neighbour(1).meeting_with);
+    EXPECT_FALSE(engine->meeting);
 }
 
 TEST_F(MeetingEngineTest, EachTurnsToItsPartnerAsItsPicturesAreDrawn)
@@ -138,43 +148,61 @@ TEST_F(MeetingEngineTest, EachTurnsToItsPartnerAsItsPicturesAreDrawn)
     }
 }
 
-TEST_F(MeetingEngineTest, CarriedOffTheSurfaceOrPickedUpItLeavesTheMeeting)
+TEST_F(MeetingEngineTest, CarriedOffPickedUpOrLeftAloneByThePersonItLeavesTheMeeting)
 {
-    make_engine("black_cat", QRect(1000, 934, 96, 96));
-    ASSERT_TRUE(engine->meet(role_with(2, std::nullopt, false)));
-    EXPECT_EQ(sprite().current_animation, "sitting");
-    EXPECT_FALSE(sprite().flipped);
-    pet->geometry.moveTo(1000, 500); // dropped in the air
-    engine->update();
-    EXPECT_FALSE(engine->meeting);
-    EXPECT_TRUE(engine->free_to_meet());
-
-    make_engine("black_cat", QRect(1000, 934, 96, 96));
-    ASSERT_TRUE(engine->meet(role_with(2, 1100, false)));
-    engine->leave_meeting();
-    EXPECT_FALSE(engine->meeting);
-    EXPECT_FALSE(engine->target_x) << "no walk left over";
-    EXPECT_EQ(engine->state, "idle");
+    struct Row {
+        const char *name;
+        std::function<void()> ends;
+        bool naps_then;
+    };
+    const std::vector<Row> rows = {
+        {"dropped in the air",
+         [this] {
+             pet->geometry.moveTo(1000, 500);
+             tick();
+         },
+         false},
+        {"picked up", [this] { engine->leave_meeting(); }, false},
+        {"the person went away",
+         [this] {
+             engine->person_went_away();
+             tick();
+         },
+         true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        make_engine("black_cat", QRect(1000, 934, 96, 96));
+        ASSERT_TRUE(engine->meet(role_with(2, 1100, false)));
+        row.ends();
+        EXPECT_FALSE(engine->meeting);
+        EXPECT_FALSE(engine->target_x) << "no walk left over";
+        EXPECT_EQ(engine->naps(), row.naps_then);
+        EXPECT_EQ(engine->free_to_meet(), !row.naps_then);
+        if (!row.naps_then) {
+            EXPECT_EQ(engine->state, "idle");
+        }
+    }
 }
 
 TEST_F(MeetingEngineTest, AHoveringBirdComesDownBesideTheNearestRestingBirdInSight)
 {
     // Birds of 64-pixel windows, which stand 57 pixels apart side by side.
     const auto bird_at = [](int id, int x, bool free = true) {
-        Neighbour bird;
-        bird.pet_id = id;
-        bird.rect = QRect(x, GROUND - 64, 64, 64);
+        PetPlace bird;
+        bird.id = id;
+        bird.geometry = QRect(x, GROUND - 64, 64, 64);
         bird.animal_type = "bird";
         bird.footing = SCREEN_GROUND;
         bird.free = free;
         return bird;
     };
-    Neighbour cat = bird_at(5, 950);
+    PetPlace cat = bird_at(5, 950);
     cat.animal_type = "cat";
     struct Row {
         const char *name;
         int hovering_x;
-        std::vector<Neighbour> others;
+        std::vector<PetPlace> others;
         std::optional<int> lands_at_x;
     };
     const std::vector<Row> rows = {
@@ -190,9 +218,12 @@ TEST_F(MeetingEngineTest, AHoveringBirdComesDownBesideTheNearestRestingBirdInSig
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         make_engine("blue_jay", QRect(row.hovering_x, 500, 64, 64));
-        std::vector<Neighbour> list = row.others;
-        list.push_back(engine->as_neighbour(1));
-        engine->see_neighbours(list, 1);
+        // The world of the beat knows the bird itself too, as it was at the
+        // beat's start: resting where it now hovers, which is no company.
+        PetPlace itself = bird_at(1, row.hovering_x);
+        itself.pet = static_cast<const PetHost *>(pet.get());
+        world.pets = row.others;
+        world.pets.push_back(itself);
         EXPECT_EQ(engine->land_beside_a_bird(), row.lands_at_x.has_value());
         EXPECT_EQ(engine->target_x, row.lands_at_x);
         if (row.lands_at_x) {

@@ -38,7 +38,7 @@ TEST_F(ReactionsTest, IdlePetTurnsToALingeringCursor)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         make_engine("black_cat");
-        desktop.cursor = row.cursor;
+        world.pointer = row.cursor;
         if (row.walking)
             engine->start_activity("walk", 100000);
         sprite().set_flipped(false);
@@ -54,15 +54,15 @@ TEST_F(ReactionsTest, IdlePetTurnsToALingeringCursor)
 TEST_F(ReactionsTest, CursorFarAwayForOneTickRestartsTheCount)
 {
     make_engine("black_cat");
-    desktop.cursor = PET_CENTER + QPoint(100, 0);
+    world.pointer = PET_CENTER + QPoint(100, 0);
     for (int i = 0; i < 10; ++i)
         engine->check_cursor_interaction();
-    desktop.cursor = PET_CENTER + QPoint(400, 0);
+    world.pointer = PET_CENTER + QPoint(400, 0);
     engine->check_cursor_interaction();
     EXPECT_EQ(engine->cursor_interaction_timer, 0);
 
     sprite().set_flipped(true);
-    desktop.cursor = PET_CENTER + QPoint(100, 0);
+    world.pointer = PET_CENTER + QPoint(100, 0);
     for (int i = 0; i < 17; ++i)
         engine->check_cursor_interaction();
     EXPECT_FALSE(sprite().flipped); // the cursor is to the right
@@ -200,7 +200,7 @@ TEST_F(ReactionsTest, HappyPetWalksToAToyItSeesFromAfar)
     pet->add_item("toy", item_near(200, 70)); // never within reach of a play, so the walk ends by itself
     const int toy_center_x = PET_CENTER.x() + 200;
 
-    engine->update(); // the walk starts and takes its first step in the same tick
+    tick(); // the walk starts and takes its first step in the same tick
     EXPECT_EQ(engine->state, "walk");
     EXPECT_EQ(engine->current_activity, "walk");
     EXPECT_EQ(engine->target_x, toy_center_x);
@@ -211,7 +211,7 @@ TEST_F(ReactionsTest, HappyPetWalksToAToyItSeesFromAfar)
     tick_until([&] { return !engine->current_activity; }, 1000);
     EXPECT_EQ(engine->state, "idle");
     EXPECT_LT(std::abs(pet->geometry.x() - toy_center_x), 5);
-    engine->update(); // the pet's centre is now within 50 pixels of the toy's: no new walk
+    tick(); // the pet's centre is now within 50 pixels of the toy's: no new walk
     EXPECT_FALSE(engine->current_activity.has_value());
 }
 
@@ -287,11 +287,12 @@ TEST_F(ReactionsTest, AToyLeftBesideAPetPaysForOnePlayNotForEver)
     const long long xp_before = xp();
     const long long coins_before = coins();
     int plays = 0;
-    for (int tick = 0; tick < 5 * 60 * 20; ++tick) { // five minutes
+    for (int ticks = 0; ticks < 5 * 60 * 20; ++ticks) { // five minutes
         const bool playing = engine->current_activity == QStringLiteral("excited");
-        engine->update();
+        tick();
         plays += !playing && engine->current_activity == QStringLiteral("excited");
         clock.now += TICK / 1000.0;
+        world.now_seconds = clock.now;
     }
     EXPECT_GT(plays, 10) << "the pet goes on playing";
     EXPECT_EQ(xp() - xp_before, 10);
@@ -310,6 +311,7 @@ TEST_F(ReactionsTest, EachThrowPaysThePlayAfterItAtMostOnceInThreeSeconds)
         engine->stop_all_activities();
         engine->check_item_interactions();
         clock.now += TICK / 1000.0;
+        world.now_seconds = clock.now;
     };
     play_again();
     toy.handled_at = clock.now; // thrown again a tick later
@@ -379,7 +381,7 @@ TEST_F(ReactionsTest, DiagnosticLines)
     engine->current_mood = QStringLiteral("happy");
     pet->owned_items[1]->hide();
     engine->check_item_interactions();
-    desktop.cursor = PET_CENTER + QPoint(30, 40);
+    world.pointer = PET_CENTER + QPoint(30, 40);
     engine->end_activity();
     for (int i = 0; i < 17; ++i)
         engine->check_cursor_interaction();

@@ -41,6 +41,7 @@ TEST_F(WalkingTest, WanderTargetsKeepAMarginOnTheChosenScreen)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         desktop.screens = row.screens;
+        look();
         pet->geometry.moveLeft(row.pet_x);
         random.fractions = row.fractions;
         random.wholes = row.wholes;
@@ -55,6 +56,7 @@ TEST_F(WalkingTest, WanderTargetsKeepAMarginOnTheChosenScreen)
 TEST_F(WalkingTest, WanderOnAScreenTooNarrowForItsMarginsAimsAtTheMiddle)
 {
     desktop.screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 250, 1080)};
+    look();
     pet->geometry.moveLeft(2000);
     random.fractions = {0.5}; // stays on the narrow screen
     const int draws = random.whole_calls;
@@ -79,7 +81,7 @@ TEST_F(WalkingTest, WanderWalksOnePixelPerTickAndArrivesLongBeforeItsTime)
         engine->start_wandering();
         EXPECT_EQ(engine->activity_duration, std::abs(row.target - 1000) * 50 + 1000);
 
-        engine->update();
+        tick();
         EXPECT_EQ(pet->geometry.x(), row.target > 1000 ? 1001 : 999);
         EXPECT_EQ(sprite().flipped, row.flipped);
         EXPECT_EQ(sprite().current_animation, "run");
@@ -119,10 +121,9 @@ TEST_F(WalkingTest, ALeapArcsAboveItsWayAndLandsOnTheWindowsTopEdge)
 {
     fakes::FakeWindowLister lister;
     lister.windows = {{7, true, QRect(1100, 700, 400, 300), QStringLiteral("Notes")}};
-    for (int i = 0; i < 40; ++i)
-        engine->environment.scan_environment();
+    look();
     random.wholes = {100}; // the foot lands at x 1200
-    engine->jump_to_surface(engine->environment.surfaces.at(1));
+    engine->jump_to_surface(world.environment.surfaces.at(1));
     int highest = pet->geometry.y();
     const int ticks = tick_until(
         [&] {
@@ -137,7 +138,7 @@ TEST_F(WalkingTest, ALeapArcsAboveItsWayAndLandsOnTheWindowsTopEdge)
     EXPECT_FALSE(engine->target_y.has_value());
     EXPECT_EQ(engine->state, "idle");
     for (int i = 0; i < 20; ++i)
-        engine->update();
+        tick();
     EXPECT_EQ(pet->geometry.bottom() + 1, 700) << "it stands on the edge";
     EXPECT_TRUE(engine->is_on_ground());
 }
@@ -150,16 +151,16 @@ TEST_F(WalkingTest, AWanderAfterALeapStaysOnTheGround)
     EXPECT_EQ(engine->target_x, 1500);
     EXPECT_FALSE(engine->target_y.has_value());
     EXPECT_FALSE(engine->leap.has_value());
-    engine->update();
+    tick();
     EXPECT_EQ(pet->geometry.topLeft(), QPoint(1001, 934));
 }
 
 TEST_F(WalkingTest, WalkWithoutTargetPlaysInPlaceUntilItsTime)
 {
     engine->start_activity("walk", 100);
-    engine->update();
+    tick();
     EXPECT_EQ(pet->geometry.topLeft(), QPoint(1000, 934));
-    engine->update();
+    tick();
     EXPECT_FALSE(engine->current_activity.has_value());
 }
 

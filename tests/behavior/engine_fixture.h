@@ -1,11 +1,13 @@
 // A plain pet for the behaviour engine, and a fixture that builds the two for
-// a pet type with scripted time, randomness and screens.
+// a pet type in a world made from scripted time, randomness, screens and
+// windows.
 #pragma once
 
 #include "behavior/behavior_manager.h"
 #include "behavior/pet_host.h"
 #include "catalogue/config.h"
 #include "catalogue/sprite_manager.h"
+#include "environment/world_builder.h"
 #include "objects/desktop_item.h"
 #include "persistence/pet_stats.h"
 #include "persistence/progression.h"
@@ -22,7 +24,11 @@ public:
 
     const PetTypeEntry &pet_type() const override { return type; }
     QRect pet_geometry() const override { return geometry; }
-    void move_pet(int x, int y) override { geometry.moveTo(x, y); }
+    void move_pet(int x, int y) override
+    {
+        geometry.moveTo(x, y);
+        ++moves;
+    }
     double velocity_y() const override { return velocity; }
     void set_velocity_y(double value) override { velocity = value; }
     SpriteManager &sprite_manager() override { return sprites; }
@@ -62,6 +68,7 @@ public:
     }
 
     QRect geometry;
+    int moves = 0;     // of the window
     PetTypeEntry type; // the pet's own copy, so a test can change what it can do
     double velocity = 0.0;
     SpriteManager sprites;
@@ -85,7 +92,7 @@ protected:
     }
 
     // Builds a pet of `type` standing on the ground of a 1920 by 1080
-    // screen, and its engine. The engine's first mood
+    // screen, and its engine, in the world the seams show now. The engine's first mood
     // lasts long enough to stay out of a test's way unless the test says so.
     // The pet has four frames of every animation of its type, whatever
     // pictures lie on the disk.
@@ -99,9 +106,22 @@ protected:
         for (const QString &name : entry->animations.keys())
             animations.emplace_back(name, 4);
         pet->give_animations(animations);
-        engine = std::make_unique<BehaviorManager>(*pet);
+        look();
+        engine = std::make_unique<BehaviorManager>(*pet, world);
         engine->mood_duration = 1'000'000;
     }
+
+    // The world as the scripted seams show it now, the windows listed
+    // afresh; the engine goes on reading it.
+    void look()
+    {
+        const bool debug_mode = false;
+        const bool climb_on_windows = true;
+        WorldBuilder first_look(debug_mode, climb_on_windows);
+        world = first_look.look({});
+    }
+
+    void tick() { engine->update(world); }
 
     // Runs whole ticks until `done` holds, at most `limit` ticks; gives the
     // number of ticks run.
@@ -109,7 +129,7 @@ protected:
     {
         int ticks = 0;
         while (!done() && ticks < limit) {
-            engine->update();
+            tick();
             ++ticks;
         }
         return ticks;
@@ -120,6 +140,7 @@ protected:
     fakes::FakeClock clock;
     fakes::ScriptedRandom random;
     fakes::FakeDesktop desktop;
+    World world;
     std::unique_ptr<FakePet> pet;
     std::unique_ptr<BehaviorManager> engine;
 };

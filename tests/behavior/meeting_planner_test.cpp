@@ -11,11 +11,11 @@ namespace {
 
 const Footing GROUND{Footing::Kind::Ground, 0, 1030, 0, 1919};
 
-Neighbour pet_at(int id, int middle, const char *animal = "cow")
+PetPlace pet_at(int id, int middle, const char *animal = "cow")
 {
-    Neighbour pet;
-    pet.pet_id = id;
-    pet.rect = QRect(middle - 48, GROUND.line - 96, 96, 96);
+    PetPlace pet;
+    pet.id = id;
+    pet.geometry = QRect(middle - 48, GROUND.line - 96, 96, 96);
     pet.animal_type = animal;
     pet.can_walk = true;
     pet.footing = GROUND;
@@ -24,12 +24,12 @@ Neighbour pet_at(int id, int middle, const char *animal = "cow")
 }
 
 // The pets of the beat after `meeting` began, as their engines would report them.
-std::vector<Neighbour> meeting_now(std::vector<Neighbour> pets, const MeetingPlanner::Meeting &meeting)
+std::vector<PetPlace> meeting_now(std::vector<PetPlace> pets, const MeetingPlanner::Meeting &meeting)
 {
-    for (Neighbour &pet : pets) {
-        if (pet.pet_id == meeting.first_id)
+    for (PetPlace &pet : pets) {
+        if (pet.id == meeting.first_id)
             pet.meeting_with = meeting.second_id;
-        if (pet.pet_id == meeting.second_id)
+        if (pet.id == meeting.second_id)
             pet.meeting_with = meeting.first_id;
         pet.free = !pet.meeting_with;
     }
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(MeetingPlannerTest, APairInReachMeetsOnceItsDrawnWaitIsOverAndBothAgree)
 {
-    const std::vector<Neighbour> pets = {pet_at(1, 500), pet_at(2, 620)};
+    const std::vector<PetPlace> pets = {pet_at(1, 500), pet_at(2, 620)};
     random.wholes = {2500};
     EXPECT_TRUE(planner.plan(pets, 10'000).begin.empty());
     EXPECT_EQ(random.last_range, std::pair(MeetingPlanner::LEAST_WAIT_MS, MeetingPlanner::LONGEST_WAIT_MS));
@@ -68,10 +68,10 @@ TEST_F(MeetingPlannerTest, APairInReachMeetsOnceItsDrawnWaitIsOverAndBothAgree)
 TEST_F(MeetingPlannerTest, LeavingReachOrBeingBusyStartsTheWaitAfresh)
 {
     random.wholes = {2000, 2000, 2000};
-    const std::vector<Neighbour> near = {pet_at(1, 500), pet_at(2, 620)};
-    std::vector<Neighbour> busy = near;
+    const std::vector<PetPlace> near = {pet_at(1, 500), pet_at(2, 620)};
+    std::vector<PetPlace> busy = near;
     busy[1].free = false;
-    const std::vector<Neighbour> apart = {pet_at(1, 500), pet_at(2, 900)};
+    const std::vector<PetPlace> apart = {pet_at(1, 500), pet_at(2, 900)};
 
     planner.plan(near, 0);
     planner.plan(apart, 1000);
@@ -84,7 +84,7 @@ TEST_F(MeetingPlannerTest, LeavingReachOrBeingBusyStartsTheWaitAfresh)
 
 TEST_F(MeetingPlannerTest, APairMeetsAgainOnlyAfterTheCoolDown)
 {
-    const std::vector<Neighbour> pets = {pet_at(1, 500), pet_at(2, 620)};
+    const std::vector<PetPlace> pets = {pet_at(1, 500), pet_at(2, 620)};
     random.wholes = {1500, 1500};
     planner.plan(pets, 0);
     ASSERT_EQ(planner.plan(pets, 1500).begin.size(), 1u);
@@ -98,11 +98,11 @@ TEST_F(MeetingPlannerTest, APairMeetsAgainOnlyAfterTheCoolDown)
 
 TEST_F(MeetingPlannerTest, APetMeetsOnePartnerAtATimeAndTheThirdMeetsWhenOneIsFree)
 {
-    const std::vector<Neighbour> pets = {pet_at(1, 500), pet_at(2, 600), pet_at(3, 700)};
+    const std::vector<PetPlace> pets = {pet_at(1, 500), pet_at(2, 600), pet_at(3, 700)};
     planner.plan(pets, 0);
     const MeetingPlanner::Orders orders = planner.plan(pets, MeetingPlanner::LEAST_WAIT_MS);
     ASSERT_EQ(orders.begin.size(), 1u);
-    const std::vector<Neighbour> during = meeting_now(pets, orders.begin.front());
+    const std::vector<PetPlace> during = meeting_now(pets, orders.begin.front());
     EXPECT_TRUE(planner.plan(during, 5000).begin.empty()) << "the pets meeting are not free";
     // Once they are free again, the third pet's pairs have their turn.
     planner.plan(pets, 10'000);
@@ -114,13 +114,13 @@ TEST_F(MeetingPlannerTest, APetMeetsOnePartnerAtATimeAndTheThirdMeetsWhenOneIsFr
 
 TEST_F(MeetingPlannerTest, APetWhosePartnerLeftTheMeetingIsToldToStop)
 {
-    std::vector<Neighbour> pets = {pet_at(1, 500), pet_at(2, 620), pet_at(3, 1500), pet_at(4, 1700)};
+    std::vector<PetPlace> pets = {pet_at(1, 500), pet_at(2, 620), pet_at(3, 1500), pet_at(4, 1700)};
     pets[0].meeting_with = 2;
     pets[1].meeting_with = 1; // still meeting each other
     pets[2].meeting_with = 4; // 4 was picked up and left
-    for (Neighbour &pet : pets)
+    for (PetPlace &pet : pets)
         pet.free = false;
-    std::vector<Neighbour> closed = pets;
+    std::vector<PetPlace> closed = pets;
     closed.erase(closed.begin()); // 1 was closed; 2 is left alone
     EXPECT_EQ(planner.plan(pets, 0).end, std::vector<int>{3});
     EXPECT_EQ(planner.plan(closed, 100).end, (std::vector<int>{2, 3}));
@@ -145,7 +145,7 @@ TEST_F(MeetingPlannerTest, WalkingCatsPlayAtTheDrawnShareWithTheDrawnLeader)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         MeetingPlanner fresh;
-        const std::vector<Neighbour> pets = {pet_at(1, 500, row.animal), pet_at(2, 620, row.animal)};
+        const std::vector<PetPlace> pets = {pet_at(1, 500, row.animal), pet_at(2, 620, row.animal)};
         random.wholes = {MeetingPlanner::LEAST_WAIT_MS, row.leader_draw};
         random.fractions = {row.play_draw};
         fresh.plan(pets, 0);

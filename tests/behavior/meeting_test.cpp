@@ -19,12 +19,12 @@ const Footing WINDOW_TOP{Footing::Kind::WindowTop, 7, 400, 300, 899};
 const Footing WINDOW_TOP_PAST_A_COVER{Footing::Kind::WindowTop, 7, 400, 700, 899};
 
 // A free pet of a 96-pixel window whose middle is at `middle`, standing on `footing`.
-Neighbour pet_at(int id, int middle, const Footing &footing = SCREEN_GROUND, const char *animal = "cat",
-                 bool can_walk = true)
+PetPlace pet_at(int id, int middle, const Footing &footing = SCREEN_GROUND, const char *animal = "cat",
+                bool can_walk = true)
 {
-    Neighbour pet;
-    pet.pet_id = id;
-    pet.rect = QRect(middle - 48, footing.line - 96, 96, 96);
+    PetPlace pet;
+    pet.id = id;
+    pet.geometry = QRect(middle - 48, footing.line - 96, 96, 96);
     pet.animal_type = animal;
     pet.can_walk = can_walk;
     pet.footing = footing;
@@ -32,23 +32,23 @@ Neighbour pet_at(int id, int middle, const Footing &footing = SCREEN_GROUND, con
     return pet;
 }
 
-int middle_after(const Neighbour &pet, const MeetingRole &role)
+int middle_after(const PetPlace &pet, const MeetingRole &role)
 {
-    return role.walk_to_x.value_or(pet.rect.x()) + pet.rect.width() / 2;
+    return role.walk_to_x.value_or(pet.geometry.x()) + pet.geometry.width() / 2;
 }
 
 TEST(MeetingRule, TwoFreePetsOnOneStretchWithinTwoWidthsMayMeet)
 {
     struct Row {
         const char *name;
-        Neighbour a;
-        Neighbour b;
+        PetPlace a;
+        PetPlace b;
         bool meet;
     };
-    Neighbour asleep = pet_at(2, 600);
+    PetPlace asleep = pet_at(2, 600);
     asleep.free = false;
-    Neighbour in_the_air = pet_at(1, 500, Footing{});
-    Neighbour also_in_the_air = pet_at(2, 600, Footing{});
+    PetPlace in_the_air = pet_at(1, 500, Footing{});
+    PetPlace also_in_the_air = pet_at(2, 600, Footing{});
     const std::vector<Row> rows = {
         {"side by side on the ground", pet_at(1, 500), pet_at(2, 600), true},
         {"two widths apart, either way round", pet_at(1, 692), pet_at(2, 500), true},
@@ -84,8 +84,8 @@ TEST(MeetingRoles, CalmPetsEndSideBySideFacingEachOtherAndEndTogether)
 {
     struct Row {
         const char *name;
-        Neighbour a;
-        Neighbour b;
+        PetPlace a;
+        PetPlace b;
         int left_middle; // where each stands once both are there
         int right_middle;
     };
@@ -101,21 +101,22 @@ TEST(MeetingRoles, CalmPetsEndSideBySideFacingEachOtherAndEndTogether)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const auto [a_role, b_role] = meeting::roles(row.a, row.b, MeetingKind::Calm);
-        const bool a_left = row.a.rect.center().x() <= row.b.rect.center().x();
+        const bool a_left = row.a.geometry.center().x() <= row.b.geometry.center().x();
         const int a_middle = middle_after(row.a, a_role);
         const int b_middle = middle_after(row.b, b_role);
         EXPECT_EQ(a_left ? a_middle : b_middle, row.left_middle);
         EXPECT_EQ(a_left ? b_middle : a_middle, row.right_middle);
         EXPECT_EQ(a_role.partner_on_left, !a_left);
         EXPECT_EQ(b_role.partner_on_left, a_left);
-        EXPECT_EQ(a_role.partner_id, row.b.pet_id);
-        EXPECT_EQ(b_role.partner_id, row.a.pet_id);
+        EXPECT_EQ(a_role.partner_id, row.b.id);
+        EXPECT_EQ(b_role.partner_id, row.a.id);
         EXPECT_EQ(a_role.kind, MeetingKind::Calm);
         EXPECT_FALSE(!row.a.can_walk && a_role.walk_to_x) << "a pet that cannot walk was sent walking";
         // The longer walk fits in the meeting, with time to spare for the pose.
         EXPECT_EQ(a_role.duration_ms, b_role.duration_ms);
         for (const auto &[pet, role] : {std::pair{row.a, a_role}, std::pair{row.b, b_role}}) {
-            const int walk_ticks = std::abs(role.walk_to_x.value_or(pet.rect.x()) - pet.rect.x()) / role.step;
+            const int walk_ticks =
+                std::abs(role.walk_to_x.value_or(pet.geometry.x()) - pet.geometry.x()) / role.step;
             EXPECT_GT(role.duration_ms, walk_ticks * BehaviorManager::TICK_MS + 2000);
             EXPECT_EQ(role.footing, pet.footing);
         }
@@ -127,8 +128,8 @@ TEST(MeetingRoles, InPlayTheLeaderRunsAwayAndTheFollowerEndsBehindIt)
     // The leader right of the follower runs right; near the window's end it runs only as far as the top goes.
     struct Row {
         const char *name;
-        Neighbour leader;
-        Neighbour follower;
+        PetPlace leader;
+        PetPlace follower;
         int leader_middle;
         bool leader_faces_left;
     };
@@ -154,8 +155,8 @@ TEST(MeetingRoles, OnlyCatsThatBothWalkPlay)
 {
     struct Row {
         const char *name;
-        Neighbour a;
-        Neighbour b;
+        PetPlace a;
+        PetPlace b;
     };
     const std::vector<Row> rows = {
         {"a cat and a cow", pet_at(1, 500), pet_at(2, 600, SCREEN_GROUND, "cow")},

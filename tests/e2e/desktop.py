@@ -233,10 +233,13 @@ class Desktop:
         """The client windows the window manager lists (_NET_CLIENT_LIST)."""
         return [int(wid, 16) for wid in re.findall(r"0x[0-9a-fA-F]+", self.root_property("_NET_CLIENT_LIST"))]
 
-    def pixels(self, x, y, width, height):
-        """What the screen shows in the rectangle, row by row, as (r, g, b)."""
-        raw = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "-depth", "8",
-                              "rgb:-"], env=self.env, capture_output=True, timeout=TOOL_TIMEOUT, check=True).stdout
+    def pixels(self, x, y, width, height, window="root"):
+        """What the screen shows in the rectangle, row by row, as (r, g, b);
+        or, given a window, what that window holds there (under XWayland
+        the root window shows nothing of the windows on it)."""
+        raw = subprocess.run(["import", "-window", str(window), "-crop", f"{width}x{height}+{x}+{y}", "-depth",
+                              "8", "rgb:-"], env=self.env, capture_output=True, timeout=TOOL_TIMEOUT,
+                             check=True).stdout
         if len(raw) != width * height * 3:
             raise RuntimeError(f"import gave {len(raw)} bytes for a {width}x{height} picture")
         return [[tuple(raw[3 * (row * width + column):3 * (row * width + column) + 3])

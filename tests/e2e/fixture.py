@@ -35,6 +35,18 @@ def progression_record(**members):
     return {"global": record}
 
 
+class SharedServer:
+    """A display that a test class starts once for all its scenarios (a
+    desktop session takes seconds to come up): a scenario's clean-ups leave
+    it running, the class's end stops it."""
+
+    def __init__(self, server):
+        self.display = server.display
+
+    def stop(self):
+        pass
+
+
 class PetScenario(unittest.TestCase):
     binary = None       # set by the runner
     build_dir = None    # likewise, when the runner may install the build

@@ -41,7 +41,7 @@ def _desktop_user():
 
 
 class SwaySession:
-    def __init__(self):
+    def __init__(self, scale=1):
         self.user = _desktop_user()
         self._pointer = None
         self.runtime = tempfile.mkdtemp(prefix="pippaloo-sway-")
@@ -50,11 +50,12 @@ class SwaySession:
         config = os.path.join(self.runtime, "config")
         colour = "#{:02x}{:02x}{:02x}".format(*BACKGROUND)
         with open(config, "w") as text:
-            text.write("output HEADLESS-1 resolution 1920x1080 position 0 0 bg " + colour + " solid_color\n"
+            text.write(f"output HEADLESS-1 resolution 1920x1080 position 0 0 scale {scale} bg {colour} solid_color\n"
                        "xwayland enable\n"
                        f'for_window [app_id="^{FOOT_APP_ID}$"] floating enable, border normal\n')
         self.env = dict(PATH=os.environ.get("PATH", "/usr/bin:/bin"), HOME=self.runtime, XDG_RUNTIME_DIR=self.runtime,
-                        WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
+                        WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman",
+                        LANG="C.UTF-8")  # else foot opens with a warning about the locale
         self.process = self._start(["sway", "-c", config])
         try:
             self.socket = wait_until(self._ipc_socket, STARTUP_TIMEOUT, "sway's IPC socket")
@@ -116,7 +117,8 @@ class SwaySession:
 
     def pixels(self, x, y, width, height):
         """What the screen shows in the rectangle, row by row, as (r, g, b)."""
-        picture = subprocess.run(["grim", "-g", f"{x},{y} {width}x{height}", "-t", "ppm", "-"],
+        # In layout coordinates: grim would enlarge the picture by the output's scale.
+        picture = subprocess.run(["grim", "-s", "1", "-g", f"{x},{y} {width}x{height}", "-t", "ppm", "-"],
                                  env=self.env, capture_output=True, timeout=TOOL_TIMEOUT, check=True).stdout
         raw = picture[picture.index(b"255\n") + 4:]
         return [[tuple(raw[3 * (row * width + column):3 * (row * width + column) + 3])

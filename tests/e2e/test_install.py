@@ -2,6 +2,7 @@
 finds its pictures under its prefix whatever folder it is started from."""
 
 import configparser
+import json
 import struct
 import subprocess
 import unittest
@@ -44,6 +45,17 @@ class InstalledProgram(PetScenario):
         for size in ICON_SIZES:
             icon = self.prefix / "share" / "icons" / "hicolor" / f"{size}x{size}" / "apps" / "pippaloo.png"
             self.assertEqual(png_size(icon), (size, size), icon)
+
+        # GNOME Shell reads the extension from the prefix's share folder, and
+        # the program keeps both styles to put one in the user's own.
+        uuid = "pippaloo-windows@pippaloo.github.io"
+        extension_folders = [self.prefix / "share" / "gnome-shell" / "extensions" / uuid,
+                             *(self.prefix / "share" / "pippaloo" / "gnome-shell" / style / uuid
+                               for style in ("imports", "module"))]
+        for folder in extension_folders:
+            metadata = json.loads((folder / "metadata.json").read_text(encoding="utf-8"))
+            self.assertEqual(metadata["uuid"], uuid, folder)
+            self.assertTrue((folder / "extension.js").is_file(), folder)
 
     def test_the_installed_pet_finds_its_pictures_from_any_working_folder(self):
         elsewhere = self.scratch / "elsewhere"

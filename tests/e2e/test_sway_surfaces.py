@@ -1,21 +1,20 @@
 """Pets on native Wayland windows under headless sway: the pets run on
 XWayland, and the windows they climb come from sway's own tree. A black cat
-dropped above a foot window stands on its title bar's top, rides along when
-the window moves and falls when it closes; a bird perches on its corner."""
+that falls onto a foot window stands on its title bar's top, rides along
+when the window moves and falls when it closes, on an unscaled desktop and
+on one at scale 2; a bird perches on its corner."""
 
 import os
 import unittest
 
 import sway_desktop
-from fixture import BIRD_SIZE, CAT_SIZE, PetScenario, progression_record
+from fixture import BIRD_SIZE, CAT_SIZE, PetScenario, SharedServer, progression_record
 from polling import holds_for
-from wayland_pointer import PRESSED, RELEASED
 
 # sway tells of windows opening and closing, but not of a floating window
 # moved: the pets see a move at their next regular scan, every 2 s.
 SCAN_SECONDS = 2.0
 REACTION_SECONDS = SCAN_SECONDS + 1.0
-DROP_HEIGHT = 250
 BIRDS = 3
 # The birds' choices follow this seed; with the window small and near where
 # they start, every perch they pick is one of its two top corners, within a
@@ -23,15 +22,26 @@ BIRDS = 3
 BIRD_SEED = "7"
 PERCH_TIMEOUT = 60.0
 PERCH_HOLD_SECONDS = 0.3
+# A pet starts 100 pixels above the bottom of the screen and 50 plus its
+# width from the right, above the ground line (50 above the bottom): a
+# window whose top lies between the two catches it as it falls.
+CATCHING_DEPTH = 75
+BLEND = 8
 
 
-class SwaySurfaces(PetScenario):
+@unittest.skipIf(sway_desktop.missing_tools(), "sway, foot or grim is not installed (scripts/setup installs them)")
+class SwayDesktop(PetScenario):
+    """One headless sway for the class's scenarios, at the class's scale."""
+    SCALE = 1
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.sway = sway_desktop.SwaySession(scale=cls.SCALE)
+        cls.addClassCleanup(cls.sway.stop)
+
     def start_x_server(self):
-        missing = sway_desktop.missing_tools()
-        if missing:
-            self.skipTest(f"{', '.join(missing)} not installed (scripts/setup installs them)")
-        self.sway = sway_desktop.SwaySession()
-        return self.sway
+        return SharedServer(self.sway)
 
     def launch_on_sway(self, *pets, seed=None):
         session = dict(SWAYSOCK=self.sway.socket, WAYLAND_DISPLAY=self.sway.wayland_display,
@@ -46,70 +56,54 @@ class SwaySurfaces(PetScenario):
         self.addCleanup(foot.close)
         return foot
 
-    def drop_pet(self, pet, top_left):
-        """Drags the pet by its middle with sway's pointer (XWayland's own
-        follows only the compositor's) and lets it go at top_left."""
-        pointer = self.sway.pointer()
-
-        def on_pet():
-            # A walking pet moves on while the pointer travels, and XWayland
-            # hears of the pointer only over its picture, not over clear pixels.
-            now = self.window(pet.id)
-            for dx, dy in ((0, 0), (0, 16), (-16, 16), (16, 16), (0, 32)):
-                point = (now.center[0] + dx, now.center[1] + dy)
-                pointer.move_to(*point)
-                if holds_for(lambda: self.desktop.pointer() != point, 0.5):
-                    continue
-                if self.desktop.window_at_pointer() == pet.id:
-                    return now, point
-            return None
-        grabbed, point = self.wait(on_pet, f"the pointer on {pet}")
-        grip = (point[0] - grabbed.x, point[1] - grabbed.y)
-        pointer.button(PRESSED)
-        try:
-            pointer.move_to(top_left[0] + grip[0], top_left[1] + grip[1])
-            self.wait(lambda: (window := self.window(pet.id)) and (window.x, window.y) == tuple(top_left),
-                      f"the pet to follow the pointer to {tuple(top_left)}")
-        finally:
-            pointer.button(RELEASED)
-
     def visible_top(self, frame):
         """The first row, down the frame's middle, that is not the desktop."""
         column = frame.x + frame.width // 2
         pixels = self.sway.pixels(column, 0, 1, frame.y + frame.height)
-        return next((row for row, (colour,) in enumerate(pixels) if colour != sway_desktop.BACKGROUND), None)
+        # A scaled output's picture, shrunk to layout pixels, blends a little.
+        desktop = lambda colour: max(abs(a - b) for a, b in zip(colour, sway_desktop.BACKGROUND)) <= BLEND
+        return next((row for row, (colour,) in enumerate(pixels) if not desktop(colour)), None)
 
-    def wait_on_edge_of(self, pet_id, foot, offset, what, timeout):
+    def wait_on_edge_of(self, pet_id, foot, what, timeout):
+        """The pet once it stands on the window's top edge, wherever along it
+        (a pet may walk there)."""
         def on_edge():
             pet, frame = self.window(pet_id), foot.frame()
-            return pet if pet and frame and pet.bottom == frame.y and pet.x - frame.x == offset else None
+            standing = pet and frame and pet.bottom == frame.y
+            return pet if standing and frame.x <= pet.center[0] < frame.x + frame.width else None
         return self.wait(on_edge, what, timeout)
 
-    @unittest.skip("the virtual pointer's press does not start a drag of the pet yet: the pointer reaches "
-                   "the pet's window, the pet does not follow it")
-    def test_a_cat_stands_on_a_native_windows_title_bar_rides_along_and_falls_when_it_closes(self):
+    def check_a_cat_rides_a_native_window(self):
+        """The cat falls onto a foot window, stands on its title bar's top,
+        rides along as it moves and falls when it closes, in sway's layout
+        coordinates, which are XWayland's."""
         self.prepare("progression.json", progression_record(unlocked_pets=["mochi", "black_cat"]))
-        foot = self.open_foot(600, 300, 400, 300)
+        width, height = (size // self.SCALE for size in sway_desktop.SCREEN_SIZE)
+        foot_width = 600 // self.SCALE
+        foot = self.open_foot(foot_width, 300 // self.SCALE, width - foot_width, height - CATCHING_DEPTH)
         frame = foot.frame()
         self.assertEqual(self.visible_top(frame), frame.y, "sway's title bar is what shows")
         self.launch_on_sway("black_cat")
-        pet = self.wait_resting(self.wait_for_new_window(CAT_SIZE, what="the cat's window"))
+        pet = self.wait_resting(self.wait_for_new_window(CAT_SIZE, what="the cat's window"),
+                                "the cat to land on the title bar's top", bottom=frame.y)
+        self.assertTrue(holds_for(lambda: (now := self.window(pet.id)) and now.bottom == frame.y, 1.0),
+                        "the cat did not stay on the window")
 
-        self.drop_pet(pet, (frame.x + frame.width // 3, frame.y - DROP_HEIGHT))
-        pet = self.wait_resting(pet.id, "the cat to land on the title bar's top", bottom=frame.y)
-        offset = pet.x - frame.x
-        self.assertTrue(holds_for(lambda: self.window(pet.id) == pet, 1.0), "the cat did not stay on the window")
+        foot.move(width * 3 // 8, height // 2)
+        pet = self.wait_on_edge_of(pet.id, foot, "the cat to ride along to the middle", REACTION_SECONDS)
         self.sway.screenshot(os.environ.get("PIPPALOO_SWAY_SCREENSHOT", str(self.scratch / "sway.png")))
-
-        for destination in ((900, 500), (300, 200)):
-            foot.move(*destination)
-            pet = self.wait_on_edge_of(pet.id, foot, offset, f"the cat to ride along to {destination}",
-                                       REACTION_SECONDS)
+        foot.move(width // 8, height // 4)
+        pet = self.wait_on_edge_of(pet.id, foot, "the cat to ride along to the top left", REACTION_SECONDS)
 
         foot.close()
         self.wait(lambda: (falling := self.window(pet.id)) and falling.y > pet.y,
                   "the cat to fall when the window closes", REACTION_SECONDS)
-        self.wait_resting(pet.id, "the cat back on the ground")
+        self.wait_resting(pet.id, "the cat back on the ground", bottom=height - 50)
+
+
+class SwaySurfaces(SwayDesktop):
+    def test_a_cat_stands_on_a_native_windows_title_bar_rides_along_and_falls_when_it_closes(self):
+        self.check_a_cat_rides_a_native_window()
 
     def bird_windows(self):
         shown = [history.id for history in self.events.shown(BIRD_SIZE)]
@@ -132,6 +126,17 @@ class SwaySurfaces(PetScenario):
         birds = self.wait(self.bird_windows, f"{BIRDS} bird windows")
         self.wait(lambda: any(self.sits_at(bird, on_corners) for bird in birds),
                   f"a bird to perch with its feet on a top corner of {frame}", PERCH_TIMEOUT)
+
+
+class ScaledSwaySurfaces(SwayDesktop):
+    """sway 1.7 at scale 2 gives XWayland its output's logical size (960 by
+    540 here) at 96 dpi and enlarges what X programs draw: XWayland's
+    coordinates are sway's layout coordinates, and Qt sees a screen of scale
+    1. The pets then stand on the same edges as on an unscaled desktop."""
+    SCALE = 2
+
+    def test_a_cat_rides_a_native_window_on_a_desktop_scaled_by_two(self):
+        self.check_a_cat_rides_a_native_window()
 
 
 if __name__ == "__main__":

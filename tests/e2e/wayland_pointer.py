@@ -1,6 +1,7 @@
-"""A pointer of our own on a wlroots compositor (sway), through the virtual
-pointer protocol, spoken on the Wayland socket directly: a headless sway has
-no input device, and XWayland's pointer moves only with the compositor's."""
+"""A pointer of our own on a headless compositor, spoken on the Wayland
+socket directly: a headless compositor has no input device, and XWayland's
+pointer moves only with the compositor's. wlroots compositors (sway) offer
+the virtual pointer protocol, KWin its fake input."""
 
 import socket
 import struct
@@ -14,27 +15,38 @@ def _string(text):
     return struct.pack("<I", len(data)) + data + b"\0" * (-len(data) % 4)
 
 
-class VirtualPointer:
-    DISPLAY, REGISTRY, SYNC, SEAT, MANAGER, POINTER = 1, 2, 3, 4, 5, 6
+def _fixed(number):
+    return struct.pack("<i", int(round(number * 256)))
 
-    def __init__(self, socket_path, width, height):
-        self.extent = (width, height)
-        self.next_id = self.POINTER + 1
+
+class _WaylandClient:
+    """Just enough of the wire protocol to bind globals and send requests."""
+    DISPLAY, REGISTRY, SYNC = 1, 2, 3
+
+    def __init__(self, socket_path):
+        self.next_id = self.SYNC + 1
         self.connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.connection.settimeout(5.0)
         self.connection.connect(socket_path)
         self._send(self.DISPLAY, 1, struct.pack("<I", self.REGISTRY))   # wl_display.get_registry
         self._send(self.DISPLAY, 0, struct.pack("<I", self.SYNC))       # wl_display.sync
-        globals_ = self._globals()
-        for new_id, interface in ((self.SEAT, "wl_seat"), (self.MANAGER, "zwlr_virtual_pointer_manager_v1")):
-            if interface not in globals_:
-                raise RuntimeError(f"the compositor offers no {interface}")
-            name, _ = globals_[interface]
-            self._send(self.REGISTRY, 0, struct.pack("<I", name) + _string(interface) +
-                       struct.pack("<II", 1, new_id))                  # wl_registry.bind, version 1
-        # zwlr_virtual_pointer_manager_v1.create_virtual_pointer(seat, id)
-        self._send(self.MANAGER, 0, struct.pack("<II", self.SEAT, self.POINTER))
-        self._round_trip()
+        self._offered = self._globals()
+
+    def _new_id(self):
+        new_id = self.next_id
+        self.next_id += 1
+        return new_id
+
+    def bind(self, interface, version=1):
+        if interface not in self._offered:
+            raise RuntimeError(f"the compositor offers no {interface}")
+        name, offered = self._offered[interface]
+        if offered < version:
+            raise RuntimeError(f"the compositor offers {interface} {offered}, not {version}")
+        new_id = self._new_id()
+        self._send(self.REGISTRY, 0, struct.pack("<I", name) + _string(interface) +
+                   struct.pack("<II", version, new_id))                # wl_registry.bind
+        return new_id
 
     def _send(self, target, opcode, body):
         self.connection.sendall(struct.pack("<II", target, (8 + len(body)) << 16 | opcode) + body)
@@ -68,8 +80,7 @@ class VirtualPointer:
 
     def _round_trip(self):
         """Waits until the compositor has handled every request sent so far."""
-        callback = self.next_id
-        self.next_id += 1
+        callback = self._new_id()
         self._send(self.DISPLAY, 0, struct.pack("<I", callback))
         for sender, opcode, body in self._events():
             if sender == callback:
@@ -77,16 +88,46 @@ class VirtualPointer:
             if sender == self.DISPLAY and opcode == 0:
                 raise RuntimeError(f"the compositor reported an error: {body!r}")
 
+    def close(self):
+        self.connection.close()
+
+
+class VirtualPointer(_WaylandClient):
+    """zwlr_virtual_pointer_v1, on a wlroots compositor's seat."""
+
+    def __init__(self, socket_path, width, height):
+        super().__init__(socket_path)
+        self.extent = (width, height)
+        seat = self.bind("wl_seat")
+        manager = self.bind("zwlr_virtual_pointer_manager_v1")
+        self.pointer = self._new_id()
+        # zwlr_virtual_pointer_manager_v1.create_virtual_pointer(seat, id)
+        self._send(manager, 0, struct.pack("<II", seat, self.pointer))
+        self._round_trip()
+
     def move_to(self, x, y):
         # motion_absolute(time, x, y, x_extent, y_extent), then frame
-        self._send(self.POINTER, 1, struct.pack("<IIIII", 0, int(x), int(y), *self.extent))
-        self._send(self.POINTER, 4, b"")
+        self._send(self.pointer, 1, struct.pack("<IIIII", 0, int(x), int(y), *self.extent))
+        self._send(self.pointer, 4, b"")
         self._round_trip()
 
     def button(self, state):
-        self._send(self.POINTER, 2, struct.pack("<III", 0, BUTTON_LEFT, state))
-        self._send(self.POINTER, 4, b"")
+        self._send(self.pointer, 2, struct.pack("<III", 0, BUTTON_LEFT, state))
+        self._send(self.pointer, 4, b"")
         self._round_trip()
 
-    def close(self):
-        self.connection.close()
+
+class KWinFakePointer(_WaylandClient):
+    """org_kde_kwin_fake_input, which KWin offers only to the programs it
+    trusts, or to all under KWIN_WAYLAND_NO_PERMISSION_CHECKS."""
+
+    def __init__(self, socket_path):
+        super().__init__(socket_path)
+        # Its absolute motion came with version 3.
+        self.device = self.bind("org_kde_kwin_fake_input", 3)
+        self._send(self.device, 0, _string("pippaloo-e2e") + _string("the whole-program checks"))  # authenticate
+        self._round_trip()
+
+    def move_to(self, x, y):
+        self._send(self.device, 9, _fixed(x) + _fixed(y))              # pointer_motion_absolute
+        self._round_trip()

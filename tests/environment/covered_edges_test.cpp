@@ -1,13 +1,11 @@
 // Pets stand and birds perch only where a window's edge shows: a window
 // higher in the stack (listed earlier) hides what lies under it.
 #include "environment/screen_environment.h"
-#include "support/fakes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int SCAN_EVERY = 40;
 constexpr std::uintptr_t UPPER = 1;
 constexpr std::uintptr_t LOWER = 2;
 // (100, 200) to (900, 800): edge perches at y 400, the right ones at x 880.
@@ -26,9 +24,7 @@ class CoveredEdgesTest : public testing::Test {
 protected:
     void scan(const std::vector<platform::RawWindow> &topmost_first)
     {
-        lister.windows = topmost_first;
-        for (int i = 0; i < SCAN_EVERY; ++i)
-            environment.scan_environment();
+        environment = ScreenEnvironment(topmost_first, {QRect(0, 0, 1920, 1080)});
     }
     std::vector<Piece> pieces(const char *type, std::uintptr_t window) const
     {
@@ -49,10 +45,7 @@ protected:
         return sides;
     }
 
-    fakes::FakeDesktop desktop;
-    fakes::FakeWindowLister lister;
-    bool debug_mode = false;
-    ScreenEnvironment environment{debug_mode};
+    ScreenEnvironment environment;
 };
 
 platform::RawWindow window(std::uintptr_t handle, QRect rect)

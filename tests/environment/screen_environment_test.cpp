@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int SCAN_EVERY = 40;
-
 platform::RawWindow raw_window(QRect rect, const QString &title = QStringLiteral("Editor"), bool visible = true,
                                std::uintptr_t handle = 7)
 {
@@ -18,24 +16,19 @@ const QRect SAMPLE_WINDOW(100, 200, 800, 600);
 
 class ScreenEnvironmentTest : public testing::Test {
 protected:
-    void scan_times(int calls)
-    {
-        for (int i = 0; i < calls; ++i)
-            environment.scan_environment();
-    }
-    void scan_once() { scan_times(SCAN_EVERY); }
+    void derive() { environment = ScreenEnvironment(windows, screens, debug_mode); }
 
-    fakes::FakeDesktop desktop;
-    fakes::FakeWindowLister lister;
+    std::vector<platform::RawWindow> windows; // topmost first
+    std::vector<QRect> screens{QRect(0, 0, 1920, 1080)};
     fakes::ScriptedRandom random;
     bool debug_mode = false;
-    ScreenEnvironment environment{debug_mode};
+    ScreenEnvironment environment;
 };
 
 TEST_F(ScreenEnvironmentTest, SampleWindowGivesItsSurfacesAndPerchesInOrder)
 {
-    lister.windows = {raw_window(SAMPLE_WINDOW, QStringLiteral("Editor"), true, 42)};
-    scan_once();
+    windows = {raw_window(SAMPLE_WINDOW, QStringLiteral("Editor"), true, 42)};
+    derive();
 
     ASSERT_EQ(environment.windows.size(), 1u);
     const WindowInfo &window = environment.windows[0];
@@ -113,8 +106,8 @@ TEST_F(ScreenEnvironmentTest, EveryScreenHasItsOwnGround)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        desktop.screens = row.screens;
-        scan_once();
+        screens = row.screens;
+        derive();
         std::vector<QRect> grounds;
         for (const Surface &surface : environment.surfaces)
             grounds.emplace_back(surface.x, surface.y, surface.width, surface.height);
@@ -124,8 +117,8 @@ TEST_F(ScreenEnvironmentTest, EveryScreenHasItsOwnGround)
 
 TEST_F(ScreenEnvironmentTest, EdgePerchesOnlyForWindowsTallerThan200)
 {
-    lister.windows = {raw_window(QRect(0, 0, 300, 200)), raw_window(QRect(1000, 90, 300, 201))};
-    scan_once();
+    windows = {raw_window(QRect(0, 0, 300, 200)), raw_window(QRect(1000, 90, 300, 201))};
+    derive();
 
     std::vector<QString> sides;
     std::vector<int> ys;
@@ -156,116 +149,27 @@ TEST_F(ScreenEnvironmentTest, ScanKeepsOnlyVisibleLargeWindowsNotTitledAsOurs)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        lister.windows = {row.window};
-        scan_once();
+        windows = {row.window};
+        derive();
         EXPECT_EQ(environment.windows.size(), row.listed ? 1u : 0u);
         EXPECT_EQ(environment.surfaces.size(), row.listed ? 2u : 1u);
     }
 }
 
-TEST_F(ScreenEnvironmentTest, RescansOnlyOnEvery40thCall)
+TEST_F(ScreenEnvironmentTest, FindsAListedWindowByItsHandle)
 {
-    lister.windows = {raw_window(SAMPLE_WINDOW)};
-
-    scan_times(39);
-    EXPECT_TRUE(environment.windows.empty());
-    EXPECT_TRUE(environment.surfaces.empty());
-    EXPECT_TRUE(environment.perches.empty());
-    EXPECT_EQ(lister.calls, 0);
-
-    scan_times(1); // call 40
-    EXPECT_EQ(environment.scan_counter, 40);
-    ASSERT_EQ(environment.windows.size(), 1u);
-    EXPECT_EQ(environment.surfaces.size(), 2u);
-
-    lister.windows = {raw_window(QRect(300, 300, 400, 400)), raw_window(QRect(0, 0, 100, 100))};
-    scan_times(39); // calls 41 to 79: the lists stay as they were
-    EXPECT_EQ(environment.windows.size(), 1u);
-    EXPECT_EQ(environment.windows[0].x, 100);
-    EXPECT_EQ(lister.calls, 1);
-
-    scan_times(1); // call 80
-    ASSERT_EQ(environment.windows.size(), 2u);
-    EXPECT_EQ(environment.windows[0].x, 300);
-    EXPECT_EQ(environment.surfaces.size(), 3u);
-    EXPECT_EQ(lister.calls, 2);
-}
-
-TEST_F(ScreenEnvironmentTest, RescansAtOnceWhenTheListerTellsOfAChange)
-{
-    lister.windows = {raw_window(SAMPLE_WINDOW)};
-    scan_times(5);
-    EXPECT_EQ(lister.calls, 0);
-
-    lister.changes = 1;
-    scan_times(1); // call 6
-    EXPECT_EQ(lister.calls, 1);
-    ASSERT_EQ(environment.windows.size(), 1u);
-
-    // Several changes between two calls bring one scan; none bring none
-    // until the every-40th-call scan.
-    lister.changes = 4;
-    scan_times(1); // call 7
-    EXPECT_EQ(lister.calls, 2);
-    scan_times(32); // calls 8 to 39
-    EXPECT_EQ(lister.calls, 2);
-    scan_times(1); // call 40
-    EXPECT_EQ(lister.calls, 3);
-}
-
-TEST(ScreenEnvironmentChanges, CountFromBeforeTheEnvironmentIsNoChange)
-{
-    fakes::FakeDesktop desktop;
-    fakes::FakeWindowLister lister;
-    lister.changes = 9;
-    bool debug_mode = false;
-    ScreenEnvironment environment(debug_mode);
-    for (int i = 0; i < SCAN_EVERY - 1; ++i)
-        environment.scan_environment();
-    EXPECT_EQ(lister.calls, 0);
-}
-
-TEST(ScreenEnvironmentWithoutListing, SeesOnlyTheGround)
-{
-    // No FakeWindowLister: the platform this test runs on cannot list windows.
-    fakes::FakeDesktop desktop;
-    bool debug_mode = false;
-    ScreenEnvironment environment(debug_mode);
-    for (int i = 0; i < SCAN_EVERY; ++i)
-        environment.scan_environment();
-
-    EXPECT_TRUE(environment.windows.empty());
-    EXPECT_TRUE(environment.perches.empty());
-    ASSERT_EQ(environment.surfaces.size(), 1u);
-    EXPECT_EQ(environment.surfaces[0].type, "ground");
-    EXPECT_FALSE(environment.get_random_surface(true).has_value());
-    EXPECT_FALSE(environment.get_random_perch().has_value());
-}
-
-TEST(ScreenEnvironmentWithoutClimbing, ListsNoWindowUntilSwitchedOnAgain)
-{
-    fakes::FakeDesktop desktop;
-    fakes::FakeWindowLister lister;
-    lister.windows = {{1, true, QRect(100, 200, 800, 600), QStringLiteral("Editor")}};
-    bool debug_mode = false;
-    bool climb_on_windows = false;
-    ScreenEnvironment environment(debug_mode, climb_on_windows);
-    for (int i = 0; i < SCAN_EVERY; ++i)
-        environment.scan_environment();
-    EXPECT_EQ(lister.calls, 0);
-    EXPECT_TRUE(environment.windows.empty());
-    EXPECT_TRUE(environment.perches.empty());
-    EXPECT_EQ(environment.surfaces.size(), 1u) << "the ground alone";
-
-    climb_on_windows = true; // saved in the settings: the next scan sees the windows
-    for (int i = 0; i < SCAN_EVERY; ++i)
-        environment.scan_environment();
-    EXPECT_EQ(environment.windows.size(), 1u);
+    windows = {raw_window(SAMPLE_WINDOW, QStringLiteral("Editor"), true, 42),
+               raw_window(QRect(0, 0, 40, 40), QStringLiteral("tip"), true, 43)};
+    derive();
+    ASSERT_NE(environment.find_window(42), nullptr);
+    EXPECT_EQ(environment.find_window(42)->x2, 900);
+    EXPECT_EQ(environment.find_window(43), nullptr) << "left out as too small";
+    EXPECT_EQ(environment.find_window(44), nullptr);
 }
 
 TEST_F(ScreenEnvironmentTest, SurfaceTestUsesABandOfNinePixelsEitherSideAndIncludesTheRightEnd)
 {
-    scan_once(); // the ground only: (0, 1020, 1920, 60)
+    derive(); // the ground only: (0, 1020, 1920, 60)
     struct Row {
         int x, y, height;
         bool on_surface;
@@ -296,8 +200,8 @@ TEST_F(ScreenEnvironmentTest, QueriesOnEmptyListsAnswerAbsent)
 
 TEST_F(ScreenEnvironmentTest, RandomSurfaceCanLeaveOutTheGround)
 {
-    lister.windows = {raw_window(SAMPLE_WINDOW)};
-    scan_once();
+    windows = {raw_window(SAMPLE_WINDOW)};
+    derive();
 
     random.wholes = {0, 0};
     EXPECT_EQ(environment.get_random_surface(false)->type, "ground");
@@ -312,9 +216,9 @@ TEST_F(ScreenEnvironmentTest, RandomSurfaceCanLeaveOutTheGround)
 TEST_F(ScreenEnvironmentTest, PointQueriesTakeTheFirstMatchInOrder)
 {
     // Two windows with the same top: the first listed wins ties.
-    lister.windows = {raw_window(QRect(100, 200, 400, 300), QStringLiteral("first")),
-                      raw_window(QRect(100, 200, 400, 300), QStringLiteral("second"))};
-    scan_once();
+    windows = {raw_window(QRect(100, 200, 400, 300), QStringLiteral("first")),
+               raw_window(QRect(100, 200, 400, 300), QStringLiteral("second"))};
+    derive();
 
     // Both tops have their centre at (300, 200); the ground is far away.
     const std::optional<Surface> nearest = environment.get_nearest_surface(300, 290, 300);
@@ -341,42 +245,32 @@ namespace {
 
 TEST_F(ScreenEnvironmentTest, DiagnosticLinesOnlyInDebugMode)
 {
-    lister.windows = {raw_window(SAMPLE_WINDOW, QStringLiteral("A window with a rather long title"))};
+    windows = {raw_window(SAMPLE_WINDOW, QStringLiteral("A window with a rather long title"))};
 
     testing::internal::CaptureStdout();
-    scan_once();
+    derive();
     environment.is_on_surface(500, 924, 96);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
     debug_mode = true;
     testing::internal::CaptureStdout();
-    scan_once(); // call 80: a multiple of both 20 and 40
-    environment.is_on_surface(500, 929, 96);
-    environment.is_on_surface(200, 100, 96);
-    environment.is_on_surface(500, 934, 96);
+    derive();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "🔍 Scanned environment: 1 windows found\n"
-                                                      "🌍 Ground surface at y=1020\n"
-                                                      "✅ On ground: N/A (dist: 5px)\n"
-                                                      "✅ On window_top: A window with a rath (dist: 4px)\n"
-                                                      "❌ Not on surface - pet_bottom: 1030, x: 500\n");
+                                                      "🌍 Ground surface at y=1020\n");
 
-    environment.scan_environment(); // call 81: lines of the surface test are thinned out
-    testing::internal::CaptureStdout();
-    environment.is_on_surface(500, 929, 96);
-    environment.is_on_surface(500, 934, 96);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-}
-
-TEST(ScreenEnvironmentWithoutListing, SaysSoInDebugMode)
-{
-    fakes::FakeDesktop desktop;
-    bool debug_mode = true;
-    ScreenEnvironment environment(debug_mode);
-    testing::internal::CaptureStdout();
-    for (int i = 0; i < SCAN_EVERY; ++i)
-        environment.scan_environment();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "🔍 Window scanning not available on Linux\n🌍 Ground surface at y=1020\n");
+    // The surface test runs on every tick: it says what it finds on every
+    // 20th call, and what it misses on every 40th.
+    const auto lines_of = [this](int from, int to, QPoint where) {
+        testing::internal::CaptureStdout();
+        for (int call = from; call < to; ++call)
+            environment.is_on_surface(where.x(), where.y(), 96);
+        return testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(lines_of(0, 1, {500, 929}), "✅ On ground: N/A (dist: 5px)\n");
+    EXPECT_EQ(lines_of(1, 20, {500, 929}), "");
+    EXPECT_EQ(lines_of(20, 21, {200, 100}), "✅ On window_top: A window with a rath (dist: 4px)\n");
+    EXPECT_EQ(lines_of(21, 40, {500, 934}), "");
+    EXPECT_EQ(lines_of(40, 41, {500, 934}), "❌ Not on surface - pet_bottom: 1030, x: 500\n");
 }
 
 } // namespace

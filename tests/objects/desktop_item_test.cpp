@@ -148,17 +148,11 @@ TEST_F(DesktopItemTest, UnreadablePictureGivesThePinkPlaceholder)
     }
 }
 
-TEST_F(DesktopItemTest, OnLinuxAnItemFloatsUnmanagedWithBedsBelowTheToys)
+TEST_F(DesktopItemTest, AnItemFloatsWithBedsBelowTheToys)
 {
     fakes::FakeWindowSystem window_system;
     DesktopItem ball(BALL, "toy", 16, true);
     DesktopItem bed(BALL, "bed", 16);
-    const Qt::WindowFlags flags = ball.windowFlags();
-    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
-    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
-    EXPECT_TRUE(flags.testFlag(Qt::X11BypassWindowManagerHint)) << "no taskbar, no focus, every workspace";
-    EXPECT_TRUE(ball.testAttribute(Qt::WA_TranslucentBackground));
     using Layer = platform::FloatingLayer;
     const std::vector<std::pair<QWidget *, Layer>> floating{{&ball, Layer::Item}, {&bed, Layer::Bed}};
     EXPECT_EQ(window_system.floating, floating);

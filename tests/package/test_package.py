@@ -12,6 +12,7 @@ skipped) when dpkg-deb, lintian or Xvfb is not installed."""
 import argparse
 import configparser
 import gzip
+import json
 import os
 import re
 import shutil
@@ -103,6 +104,13 @@ class PackageContents(PackageCheck):
         pictures = program.parent / ".." / "share" / "pippaloo"
         self.assertTrue((pictures / IDLE_SHEET).is_file(), f"{IDLE_SHEET} is not in {pictures}")
         self.assertEqual(run([program, "--version"]).strip(), f"pippaloo {self.version}")
+
+    def test_the_gnome_shell_extension_sits_where_the_shell_reads_extensions(self):
+        uuid = "pippaloo-windows@pippaloo.github.io"
+        extension = self.package.path(DATA / "gnome-shell" / "extensions" / uuid)
+        metadata = json.loads((extension / "metadata.json").read_text(encoding="utf-8"))
+        self.assertEqual(metadata["uuid"], uuid)
+        self.assertIn("makeWindowListPusher", (extension / "extension.js").read_text(encoding="utf-8"))
 
     def test_the_launcher_entry_starts_the_program_and_has_its_icons(self):
         entry = configparser.ConfigParser(interpolation=None)

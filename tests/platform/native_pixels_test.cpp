@@ -30,4 +30,25 @@ TEST(FromDevicePixels, ShrinksByTheScaleOfTheScreenHoldingTheWindow)
     }
 }
 
+// The pointer a shell reports is read as the windows are.
+TEST(FromDevicePixels, PlacesAPointByTheScreenHoldingIt)
+{
+    const std::vector<platform::ScaledScreen> mixed{{QRect(0, 0, 1920, 1080), 1.0},
+                                                    {QRect(1920, 0, 960, 540), 2.0}};
+    struct Case {
+        const char *name;
+        QPoint device;
+        QPoint program;
+    };
+    for (const Case &c : {
+             Case{"on the unscaled screen", QPoint(700, 500), QPoint(700, 500)},
+             Case{"on the doubled screen", QPoint(2920, 400), QPoint(2420, 200)},
+             Case{"the doubled screen's corner", QPoint(1920, 0), QPoint(1920, 0)},
+             Case{"off every screen: by the first", QPoint(-30, 2000), QPoint(-30, 2000)},
+         }) {
+        EXPECT_EQ(platform::from_device_pixels(c.device, mixed), c.program) << c.name;
+    }
+    EXPECT_EQ(platform::from_device_pixels(QPoint(5, 6), {}), QPoint(5, 6)) << "no screen at all";
+}
+
 } // namespace

@@ -21,6 +21,7 @@ SEAMS = {
     "the termination signals": r"void quit_on_termination_signals\(\)",
     "the clock": r"template <> Clock \*&seam_slot<Clock>\(\)",
     "the desktop": r"template <> Desktop \*&seam_slot<Desktop>\(\)",
+    "the idle time": r"IdleTime &system_idle_time\(\)",
 }
 
 

@@ -2,6 +2,7 @@
 // the lifetime of the object and gives the real seam back when it ends.
 #pragma once
 
+#include "platform/idle_time.h"
 #include "platform/seams.h"
 
 #include <cmath>
@@ -100,6 +101,40 @@ public:
 
 private:
     platform::ScopedSeam<platform::WindowLister> guard_;
+};
+
+// Holds each question until the test answers it, as a desktop on the bus
+// answers later; `answer_now` answers every question at once instead.
+class FakeIdleTime final : public platform::IdleTime {
+public:
+    FakeIdleTime() : guard_(*this) {}
+    bool can_tell() const override { return tells; }
+    void ask(QObject &, Answer answer) override
+    {
+        ++questions;
+        if (answer_now)
+            answer(idle_ms);
+        else
+            waiting.push_back(std::move(answer));
+    }
+    QString description() const override { return QStringLiteral("a fake"); }
+    // Answers the questions waiting, oldest first.
+    void answer(std::optional<qint64> idle)
+    {
+        std::deque<Answer> answers = std::move(waiting);
+        waiting.clear();
+        for (Answer &pending : answers)
+            pending(idle);
+    }
+
+    bool tells = true;
+    bool answer_now = false;
+    std::optional<qint64> idle_ms = 0; // what an answer at once says
+    std::deque<Answer> waiting;
+    int questions = 0;
+
+private:
+    platform::ScopedSeam<platform::IdleTime> guard_;
 };
 
 } // namespace fakes

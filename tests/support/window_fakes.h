@@ -12,13 +12,14 @@
 namespace fakes {
 
 // Says whether a compositor runs, as the test sets it, and records what it
-// was asked to keep on top or out of the taskbar.
+// was asked to set up as floating or keep out of the taskbar.
 class FakeWindowSystem final : public platform::WindowSystem {
 public:
     FakeWindowSystem() : guard_(*this) {}
     bool compositing() const override { return composited; }
-    void keep_floating(QWidget &window, platform::FloatingLayer layer) override
+    void prepare_floating(QWidget &window, platform::FloatingLayer layer) override
     {
+        set_floating_flags(window, {});
         floating.emplace_back(&window, layer);
     }
     void keep_out_of_taskbar(QWidget &window) override { out_of_taskbar.push_back(&window); }

@@ -68,8 +68,8 @@ protected:
 
     fakes::FakeDesktop desktop;
     fakes::ScriptedRandom random;
-    bool quiet = false;
-    ScreenEnvironment environment{quiet};
+    ScreenEnvironment environment;
+    World world; // what the engines see
 };
 
 struct TargetCase {
@@ -159,7 +159,7 @@ TEST_F(DebugOverlayTest, OverlayFloatsOverThePrimaryScreenTakingNoInputNorFocus)
     fakes::FakeWindowSystem window_system;
     desktop.screens = {QRect(0, 0, 1280, 720), QRect(1280, 0, 800, 600)};
     PlacedPet pet;
-    BehaviorManager engine(pet);
+    BehaviorManager engine(pet, world);
     DebugOverlay overlay(engine);
 
     EXPECT_TRUE(overlay.isVisible());
@@ -180,8 +180,8 @@ TEST_F(DebugOverlayTest, WithoutACompositorOnlyWhatItDrawsShowsAndThatSolid)
     window_system.composited = false;
     desktop.screens = {QRect(0, 0, 1280, 720)};
     PlacedPet pet;
-    BehaviorManager engine(pet);
-    engine.environment.surfaces = {surface("window_bottom", 800, 500, 300, QString("Editor"))};
+    world.environment.surfaces = {surface("window_bottom", 800, 500, 300, QString("Editor"))};
+    BehaviorManager engine(pet, world);
     DebugOverlay overlay(engine);
 
     const QRegion shape = overlay.mask();
@@ -228,7 +228,7 @@ TEST_F(DebugOverlayTest, MarkersLandWhereThingsAreOnAPrimaryScreenAwayFromTheCor
     desktop.screens = {QRect(1280, 0, 1920, 1080), QRect(0, 0, 1280, 720)};
     PlacedPet pet;
     pet.geometry = QRect(1400, 300, 96, 96);
-    BehaviorManager engine(pet);
+    BehaviorManager engine(pet, world);
     DebugOverlay overlay(engine);
     ASSERT_EQ(overlay.geometry(), QRect(1280, 0, 1920, 1080));
 
@@ -247,7 +247,7 @@ TEST_F(DebugOverlayTest, DrawsNothingWhileDebuggingIsOffAndFollowsAReplacedEngin
 {
     desktop.screens = {QRect(0, 0, 1280, 720)};
     PlacedPet pet;
-    auto engine = std::make_unique<BehaviorManager>(pet);
+    auto engine = std::make_unique<BehaviorManager>(pet, world);
     DebugOverlay overlay(*engine);
     const auto render = [&overlay] {
         QImage image = canvas();
@@ -259,7 +259,7 @@ TEST_F(DebugOverlayTest, DrawsNothingWhileDebuggingIsOffAndFollowsAReplacedEngin
     EXPECT_EQ(render(), canvas());
 
     config::DEBUG_MODE = true;
-    auto replacement = std::make_unique<BehaviorManager>(pet);
+    auto replacement = std::make_unique<BehaviorManager>(pet, world);
     replacement->target_x = 900;
     overlay.set_behavior_manager(*replacement);
     engine.reset();

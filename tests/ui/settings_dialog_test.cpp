@@ -5,6 +5,7 @@
 #include "catalogue/config.h"
 #include "persistence/pet_stats.h"
 #include "persistence/preferences.h"
+#include "platform/window_source_notice.h"
 #include "recording_autostart.h"
 #include "support/data_folder.h"
 
@@ -162,6 +163,23 @@ TEST_F(SettingsDialogTest, GroupsAndCaptionsReadTopToBottom)
     EXPECT_EQ(qobject_cast<QGroupBox *>(climb->parentWidget())->title(), "Behavior");
     EXPECT_EQ(dialog.styleSheet(), SettingsDialog::STYLE_SHEET);
     EXPECT_TRUE(SettingsDialog::STYLE_SHEET.startsWith("QDialog { background-color: #daf0db;"));
+}
+
+TEST_F(SettingsDialogTest, AWordFromTheWindowListShowsInTheSystemGroupOnlyWhileThereIsOne)
+{
+    const QString log_in_again = "GNOME Shell starts Pippaloo's window list at your next login";
+    platform::set_window_source_notice(log_in_again);
+    {
+        SettingsDialog dialog;
+        auto *notice = control<QLabel>(dialog, "window_source_notice");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->text(), log_in_again);
+        EXPECT_TRUE(notice->wordWrap());
+        EXPECT_EQ(qobject_cast<QGroupBox *>(notice->parentWidget())->title(), "System");
+    }
+    platform::set_window_source_notice({});
+    SettingsDialog quiet;
+    EXPECT_EQ(quiet.findChild<QLabel *>("window_source_notice"), nullptr);
 }
 
 TEST_F(SettingsDialogTest, StoredValuesSeedTheControlsAndWrongTypesFallBack)

@@ -58,6 +58,14 @@ public:
         return region;
     }
 
+    // Whether the window manager leaves the window alone.
+    bool unmanaged(xcb_window_t window)
+    {
+        const Reply<xcb_get_window_attributes_reply_t> reply(
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
+        return reply && reply->override_redirect;
+    }
+
     // Takes the compositor's selection, as a compositor does when it starts.
     void start_compositor()
     {
@@ -135,12 +143,12 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-// A small floating window as the pets have: frameless, translucent, unmanaged.
+// A small floating window, set up as the pets are.
 std::unique_ptr<QWidget> floating_window(Qt::WindowFlags extra = {})
 {
     auto window = std::make_unique<QWidget>();
-    window->setWindowFlags(Qt::FramelessWindowHint | Qt::Tool | Qt::X11BypassWindowManagerHint | extra);
-    window->setAttribute(Qt::WA_TranslucentBackground);
+    platform::window_system().prepare_floating(*window, platform::FloatingLayer::Pet);
+    window->setWindowFlags(window->windowFlags() | extra);
     window->setGeometry(40, 40, 32, 32);
     window->show();
     return window;
@@ -155,6 +163,7 @@ TEST(WindowSystemShapes, TheOutlineMovesBetweenTheBoundingAndTheInputShapeWithTh
     ASSERT_FALSE(system.compositing()) << "the test starts on a desktop without a compositor";
     const auto window = floating_window();
     const auto id = xcb_window_t(window->winId());
+    EXPECT_TRUE(display.unmanaged(id)) << "no taskbar entry, no focus taken, every workspace";
     system.set_shape(*window, OUTLINE);
 
     EXPECT_EQ(shape_once_it_is(display, id, XCB_SHAPE_SK_BOUNDING, OUTLINE), OUTLINE)

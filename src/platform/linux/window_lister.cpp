@@ -1,10 +1,11 @@
 // On Linux the pets see other programs' windows through the desktop's own
-// list where it shares one (sway, Hyprland), else through the X server when
+// list where it shares one (sway, Hyprland, KWin, GNOME Shell), else through the X server when
 // the program runs on X11, XWayland included. Where neither can be read
 // (offscreen, or a Wayland desktop that shares no list) they see only the
 // ground.
 #include "platform/native_pixels.h"
 #include "platform/output.h"
+#include "platform/wayland/gnome_start.h"
 #include "platform/wayland/hyprland_window_lister.h"
 #include "platform/wayland/kwin_start.h"
 #include "platform/wayland/sway_window_lister.h"
@@ -39,8 +40,10 @@ const WindowLister &lister_for(wayland::WindowSource source, const wayland::Sess
             own_pid());
         return *lister;
     case wayland::WindowSource::KWin:
-        // Where KWin will not run the script, the X server's list is the next best.
-        if ((lister = wayland::start_kwin_window_source()))
+    case wayland::WindowSource::Gnome:
+        // Where the shell cannot be asked, the X server's list is the next best.
+        if ((lister = source == wayland::WindowSource::KWin ? wayland::start_kwin_window_source()
+                                                            : wayland::start_gnome_window_source()))
             return *lister;
         [[fallthrough]];
     case wayland::WindowSource::X11:
@@ -60,15 +63,26 @@ public:
     std::vector<RawWindow> list_windows() const override
     {
         std::vector<RawWindow> windows = chosen().list_windows();
-        // The X server and the compositors speak in device pixels (XWayland's
-        // agree with the compositor's at scale 1); a scaled desktop places
-        // its pets in its own.
+        // The X server and the compositors speak in device pixels; a scaled
+        // desktop places its pets in its own. XWayland's coordinates agree
+        // with the compositor's at scale 1, as measured on sway, KWin and
+        // GNOME Shell. Measured on sway 1.7 and KWin 5.27 at scale 2: both
+        // give XWayland the output's logical size and enlarge what it draws,
+        // so their coordinates are XWayland's and Qt's scale there is 1, as
+        // at scale 1.
         const std::vector<ScaledScreen> screens = scaled_screens();
         for (RawWindow &window : windows)
             window.rect = from_device_pixels(window.rect, screens);
         return windows;
     }
     std::uint64_t change_count() const override { return chosen().change_count(); }
+    std::optional<PointerReport> pointer() const override
+    {
+        std::optional<PointerReport> report = chosen().pointer();
+        if (report)
+            report->position = from_device_pixels(report->position, scaled_screens());
+        return report;
+    }
 
     // The choice, once Qt has named its platform.
     const std::optional<wayland::WindowSourceChoice> &choice() const

@@ -2,24 +2,11 @@
 
 #include "kwin_window_source.h"
 #include "platform/output.h"
+#include "shipped_file.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace platform::wayland {
-namespace {
-
-QString shipped_file(const QString &relative)
-{
-    for (const QString &base : folders().packaged_resource_bases()) {
-        const QString path = base + '/' + relative;
-        if (QFileInfo::exists(path))
-            return path;
-    }
-    return {};
-}
-
-} // namespace
 
 std::unique_ptr<WindowLister> start_kwin_window_source()
 {

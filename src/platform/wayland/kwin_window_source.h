@@ -29,7 +29,7 @@ public:
     bool can_list_windows() const override { return true; }
     std::vector<RawWindow> list_windows() const override { return lister_.list_windows(); }
     std::uint64_t change_count() const override { return lister_.change_count(); }
-    std::optional<QPoint> pointer() const { return lister_.pointer(); }
+    std::optional<PointerReport> pointer() const override { return lister_.pointer(); }
 
     // Takes the script out of KWin; called on the way out, while the bus is
     // still there.

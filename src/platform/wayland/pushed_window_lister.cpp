@@ -23,8 +23,17 @@ bool PushedWindowLister::receive(const QByteArray &text)
     // of what the pets can stand on sends them to look again.
     if (!same_windows(pushed->windows, pushed_.windows))
         ++changes_;
+    if (pushed->pointer && pushed->pointer != pushed_.pointer)
+        ++pointer_moves_;
     pushed_ = std::move(*pushed);
     return true;
+}
+
+std::optional<PointerReport> PushedWindowLister::pointer() const
+{
+    if (!pushed_.pointer)
+        return std::nullopt;
+    return PointerReport{*pushed_.pointer, pointer_moves_};
 }
 
 } // namespace platform

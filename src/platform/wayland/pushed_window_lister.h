@@ -14,7 +14,7 @@ public:
     bool can_list_windows() const override { return true; }
     std::vector<RawWindow> list_windows() const override { return pushed_.windows; }
     std::uint64_t change_count() const override { return changes_; }
-    std::optional<QPoint> pointer() const { return pushed_.pointer; }
+    std::optional<PointerReport> pointer() const override;
 
     // False when the text is no window list; the last good one stays, so a
     // broken push never drops a pet from the window it stands on.
@@ -24,6 +24,7 @@ private:
     std::int64_t own_pid_;
     PushedWindows pushed_;
     std::uint64_t changes_ = 0;
+    std::uint64_t pointer_moves_ = 0;
 };
 
 } // namespace platform

@@ -5,18 +5,6 @@
 namespace platform::wayland {
 namespace {
 
-bool on_desktop(const Session &session, const QString &name)
-{
-    const QStringList names = session.current_desktop.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    return names.contains(name, Qt::CaseInsensitive);
-}
-
-bool on_wayland(const Session &session)
-{
-    return !session.wayland_display.isEmpty() ||
-           session.session_type.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
-}
-
 // Where no desktop list is read, X11's is all there is: on a Wayland desktop
 // it holds the X programs' windows only.
 WindowSourceChoice x11_or_nothing(const Session &session, const QString &why)
@@ -28,6 +16,18 @@ WindowSourceChoice x11_or_nothing(const Session &session, const QString &why)
 }
 
 } // namespace
+
+bool on_desktop(const Session &session, const QString &name)
+{
+    const QStringList names = session.current_desktop.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+bool on_wayland(const Session &session)
+{
+    return !session.wayland_display.isEmpty() ||
+           session.session_type.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
+}
 
 WindowSourceChoice choose_window_source(const Session &session)
 {
@@ -50,8 +50,14 @@ WindowSourceChoice choose_window_source(const Session &session)
                 QStringLiteral("KDE Plasma on Wayland: KWin runs a script of the program's own that sends them"),
                 false};
     }
-    if (on_desktop(session, QStringLiteral("GNOME")))
-        return x11_or_nothing(session, QStringLiteral("GNOME on Wayland, whose own list is not read yet"));
+    if (on_desktop(session, QStringLiteral("GNOME"))) {
+        if (session.qt_platform != QLatin1String("xcb"))
+            return x11_or_nothing(session, QStringLiteral("GNOME on Wayland"));
+        return {WindowSource::Gnome,
+                QStringLiteral("GNOME on Wayland: GNOME Shell runs an extension of the program's own that sends "
+                               "them"),
+                false};
+    }
     // The X server would list only the X programs' windows, not the native
     // ones that may cover them: a pet could stand on a window no one sees.
     const QString desktop =
@@ -79,6 +85,8 @@ QString source_name(WindowSource source)
         return QStringLiteral("Hyprland's sockets");
     case WindowSource::KWin:
         return QStringLiteral("KWin's script");
+    case WindowSource::Gnome:
+        return QStringLiteral("GNOME Shell's extension");
     case WindowSource::X11:
         return QStringLiteral("the X11 window list");
     case WindowSource::None:

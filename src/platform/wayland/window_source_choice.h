@@ -11,6 +11,7 @@ enum class WindowSource {
     Sway,     // the i3-compatible IPC socket
     Hyprland, // the request and event sockets
     KWin,     // KDE Plasma: a KWin script of the program's own sends the list
+    Gnome,    // GNOME Shell: an extension of the program's own sends the list
     X11,      // the X server's list (XWayland holds only the X programs' windows)
     None,     // the ground only
 };
@@ -35,6 +36,11 @@ struct WindowSourceChoice {
 };
 
 WindowSourceChoice choose_window_source(const Session &session);
+
+// Whether XDG_CURRENT_DESKTOP names that desktop, in any case.
+bool on_desktop(const Session &session, const QString &name);
+// Whether the session is a Wayland one, XWayland and all.
+bool on_wayland(const Session &session);
 
 // This process's environment, with Qt's platform name.
 Session session_from_environment(const QString &qt_platform);

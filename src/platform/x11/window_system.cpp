@@ -469,8 +469,12 @@ public:
         const X11Session *session = opened_session();
         return session ? session->compositing() : true;
     }
-    void keep_floating(QWidget &window, FloatingLayer layer) override
+    void prepare_floating(QWidget &window, FloatingLayer layer) override
     {
+        // Unmanaged: no taskbar entry, no focus taken on a click, every
+        // workspace, and no window-manager round trip for each step of a
+        // walk or a thrown ball. The session keeps it on top instead.
+        set_floating_flags(window, Qt::X11BypassWindowManagerHint);
         if (X11Session *session = opened_session())
             session->keep_floating(window, layer);
     }

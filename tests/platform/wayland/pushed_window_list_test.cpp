@@ -115,9 +115,19 @@ TEST(PushedWindowLister, CountsOnlyPushesThatChangeTheWindowsAndKeepsTheLastGood
     EXPECT_TRUE(lister.receive(list_json({window_json("a", 100)})));
     EXPECT_EQ(lister.change_count(), 1u);
 
+    EXPECT_FALSE(lister.pointer()) << "no push has said where the pointer is";
     EXPECT_TRUE(lister.receive(list_json({window_json("a", 100)}, R"(, "pointer": {"x": 1, "y": 2})")));
     EXPECT_EQ(lister.change_count(), 1u) << "the pointer moved, not a window";
-    EXPECT_EQ(lister.pointer(), QPoint(1, 2));
+    ASSERT_TRUE(lister.pointer());
+    EXPECT_EQ(lister.pointer()->position, QPoint(1, 2));
+    const std::uint64_t first_report = lister.pointer()->serial;
+
+    // A push for a window's sake repeats where the pointer is: no new report.
+    EXPECT_TRUE(lister.receive(list_json({window_json("a", 100)}, R"(, "pointer": {"x": 1, "y": 2})")));
+    EXPECT_EQ(lister.pointer()->serial, first_report);
+    EXPECT_TRUE(lister.receive(list_json({window_json("a", 100)}, R"(, "pointer": {"x": 3, "y": 2})")));
+    EXPECT_EQ(lister.pointer()->position, QPoint(3, 2));
+    EXPECT_NE(lister.pointer()->serial, first_report);
 
     EXPECT_FALSE(lister.receive("{\"windows\": ["));
     EXPECT_EQ(lister.change_count(), 1u);
