@@ -16,6 +16,8 @@ from window_events import WindowEvents
 
 CAT_SIZE = (96, 96)
 BIRD_SIZE = (64, 64)
+# A bird on a perch stays put at least this long; one passing by does not.
+PERCH_HOLD_SECONDS = 0.3
 HEART_SIZE = (64, 64)
 BALL_SIZE = (48, 48)
 GROUND_LINE = SCREEN_HEIGHT - 50
@@ -156,6 +158,24 @@ class PetScenario(unittest.TestCase):
 
     def click_on(self, window, button=1):
         self.desktop.click(*self.point_on(window), button=button)
+
+    def wait_for_a_bird_on_a_top_corner(self, x, top, width, birds, timeout):
+        """Waits for `birds` bird windows to show, then for one of them to hold
+        still with its feet on a top corner of the window at x and top,
+        `width` wide."""
+        corners = {(x, top - BIRD_SIZE[1]), (x + width - BIRD_SIZE[0], top - BIRD_SIZE[1])}
+
+        def all_shown():
+            shown = [history.id for history in self.events.shown(BIRD_SIZE)]
+            return shown if len(shown) == birds else None
+        bird_ids = self.wait(all_shown, f"{birds} bird windows")
+
+        def sits_still(bird_id):
+            bird = self.window(bird_id)
+            on_corner = bird is not None and (bird.x, bird.y) in corners
+            return on_corner and holds_for(lambda: self.window(bird_id) == bird, PERCH_HOLD_SECONDS)
+        self.wait(lambda: any(sits_still(bird_id) for bird_id in bird_ids),
+                  f"a bird to perch with its feet on a top corner of the window at {(x, top)}, {width} wide", timeout)
 
     def wait_unmapped(self, window_id, what, timeout=TIMEOUT):
         self.wait(lambda: not self.desktop.is_viewable(window_id), what, timeout)

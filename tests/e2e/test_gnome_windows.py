@@ -11,7 +11,7 @@ import subprocess
 import unittest
 from pathlib import Path
 
-from fixture import BIRD_SIZE, CAT_SIZE, GROUND_LINE, PetScenario, progression_record
+from fixture import CAT_SIZE, GROUND_LINE, PetScenario, progression_record
 from polling import holds_for
 from shell_sessions import GnomeNativeWindow, GnomeSession, missing_tools, send_hostile_pushes
 
@@ -26,7 +26,6 @@ CATCHING_TOP = 1005
 RANDOM_SEED = "7"
 BIRDS = 3
 PERCH_TIMEOUT = 60.0
-PERCH_HOLD_SECONDS = 0.3
 LOG_IN_AGAIN = "GNOME Shell starts Pippaloo's window list at your next login"
 
 
@@ -103,25 +102,13 @@ class GnomeWindows(GnomeScenario):
         self.assertNotIn(LOG_IN_AGAIN, "\n".join(program.stdout.lines()), "nothing to tell a user whose shell runs it")
         self.assertTrue(program.running(), program.describe())
 
-    def bird_windows(self):
-        shown = [history.id for history in self.events.shown(BIRD_SIZE)]
-        return shown if len(shown) == BIRDS else None
-
-    def sits_at(self, bird_id, spots):
-        bird = self.window(bird_id)
-        at_spot = bird is not None and (bird.x, bird.y) in spots
-        return at_spot and holds_for(lambda: self.window(bird_id) == bird, PERCH_HOLD_SECONDS)
-
     def test_a_bird_perches_on_a_native_windows_top_corner(self):
         self.prepare("preferences.json", {"activity_frequency": 10})
         # No taller than 200 pixels, so its only perches are its top corners.
         x, y, width, height = self.open_native_window().move(1560, 700, size=(240, 160))
         self.assertLessEqual(height, 200, "the terminal took about the height asked for")
-        on_corners = {(x, y - BIRD_SIZE[1]), (x + width - BIRD_SIZE[0], y - BIRD_SIZE[1])}
         self.launch_in_session(*(["crow"] * BIRDS))
-        birds = self.wait(self.bird_windows, f"{BIRDS} bird windows")
-        self.wait(lambda: any(self.sits_at(bird, on_corners) for bird in birds),
-                  f"a bird to perch with its feet on a top corner of {(x, y, width)}", PERCH_TIMEOUT)
+        self.wait_for_a_bird_on_a_top_corner(x, y, width, BIRDS, PERCH_TIMEOUT)
 
 
 class GnomeFirstRun(GnomeScenario):

@@ -8,7 +8,7 @@ over the native window, where only the shell knows it."""
 import math
 import unittest
 
-from fixture import BIRD_SIZE, CAT_SIZE, GROUND_LINE, PetScenario, SharedServer, progression_record
+from fixture import CAT_SIZE, GROUND_LINE, PetScenario, SharedServer, progression_record
 from polling import holds_for
 from shell_sessions import KWinSession, NativeWindow, missing_tools, send_hostile_pushes
 
@@ -24,7 +24,6 @@ CATCHING_TOP = 1005
 RANDOM_SEED = "7"
 BIRDS = 3
 PERCH_TIMEOUT = 60.0
-PERCH_HOLD_SECONDS = 0.3
 # A pet turns to a pointer that stays this near its middle (the reactions'
 # rule), and only while it idles: the check waits for that.
 LOOKING_DISTANCE = 150
@@ -92,15 +91,6 @@ class KWinWindows(PetScenario):
         self.wait_resting(cat.id, "the cat back on the ground", bottom=GROUND_LINE)
         self.assertTrue(program.running(), program.describe())
 
-    def bird_windows(self):
-        shown = [history.id for history in self.events.shown(BIRD_SIZE)]
-        return shown if len(shown) == BIRDS else None
-
-    def sits_at(self, bird_id, spots):
-        bird = self.window(bird_id)
-        at_spot = bird is not None and (bird.x, bird.y) in spots
-        return at_spot and holds_for(lambda: self.window(bird_id) == bird, PERCH_HOLD_SECONDS)
-
     def test_a_bird_perches_on_a_native_windows_top_corner(self):
         self.prepare("preferences.json", {"activity_frequency": 10})
         # Small, near where the birds start, and no taller than 200 pixels,
@@ -108,11 +98,8 @@ class KWinWindows(PetScenario):
         user_window = self.open_native_window(font_size=3)
         x, top, width, height = user_window.move(1560, 700)
         self.assertLessEqual(height, 200, "the terminal is small enough to have no side perches")
-        on_corners = {(x, top - BIRD_SIZE[1]), (x + width - BIRD_SIZE[0], top - BIRD_SIZE[1])}
         self.launch_in_session(*(["crow"] * BIRDS))
-        birds = self.wait(self.bird_windows, f"{BIRDS} bird windows")
-        self.wait(lambda: any(self.sits_at(bird, on_corners) for bird in birds),
-                  f"a bird to perch with its feet on a top corner of {(x, top, width, height)}", PERCH_TIMEOUT)
+        self.wait_for_a_bird_on_a_top_corner(x, top, width, BIRDS, PERCH_TIMEOUT)
 
     def leaning(self, pet):
         """Which way the pet's picture leans, -1 left or 1 right, by the middle

@@ -8,7 +8,7 @@ import os
 import unittest
 
 import sway_desktop
-from fixture import BIRD_SIZE, CAT_SIZE, PetScenario, SharedServer, progression_record
+from fixture import CAT_SIZE, PetScenario, SharedServer, progression_record
 from polling import holds_for
 
 # sway tells of windows opening and closing, but not of a floating window
@@ -21,7 +21,6 @@ BIRDS = 3
 # flight's reach.
 BIRD_SEED = "7"
 PERCH_TIMEOUT = 60.0
-PERCH_HOLD_SECONDS = 0.3
 # A pet starts 100 pixels above the bottom of the screen and 50 plus its
 # width from the right, above the ground line (50 above the bottom): a
 # window whose top lies between the two catches it as it falls.
@@ -105,27 +104,14 @@ class SwaySurfaces(SwayDesktop):
     def test_a_cat_stands_on_a_native_windows_title_bar_rides_along_and_falls_when_it_closes(self):
         self.check_a_cat_rides_a_native_window()
 
-    def bird_windows(self):
-        shown = [history.id for history in self.events.shown(BIRD_SIZE)]
-        return shown if len(shown) == BIRDS else None
-
-    def sits_at(self, bird_id, spots):
-        bird = self.window(bird_id)
-        at_spot = bird is not None and (bird.x, bird.y) in spots
-        return at_spot and holds_for(lambda: self.window(bird_id) == bird, PERCH_HOLD_SECONDS)
-
     def test_a_bird_perches_on_a_native_windows_top_corner(self):
         self.prepare("preferences.json", {"activity_frequency": 10})
         self.prepare("progression.json", progression_record(unlocked_pets=["mochi", "crow"]))
         # No taller than 200 pixels, so its only perches are its top corners.
         foot = self.open_foot(240, 160, 1560, 700)
         frame = foot.frame()
-        on_corners = {(frame.x, frame.y - BIRD_SIZE[1]),
-                      (frame.x + frame.width - BIRD_SIZE[0], frame.y - BIRD_SIZE[1])}
         self.launch_on_sway(*(["crow"] * BIRDS), seed=BIRD_SEED)
-        birds = self.wait(self.bird_windows, f"{BIRDS} bird windows")
-        self.wait(lambda: any(self.sits_at(bird, on_corners) for bird in birds),
-                  f"a bird to perch with its feet on a top corner of {frame}", PERCH_TIMEOUT)
+        self.wait_for_a_bird_on_a_top_corner(frame.x, frame.y, frame.width, BIRDS, PERCH_TIMEOUT)
 
 
 class ScaledSwaySurfaces(SwayDesktop):

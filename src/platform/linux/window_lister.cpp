@@ -27,10 +27,12 @@ std::uint32_t own_pid()
     return std::uint32_t(QCoreApplication::applicationPid());
 }
 
-const WindowLister &lister_for(wayland::WindowSource source, const wayland::Session &session)
+// The lister for the choice; a choice whose shell cannot be asked is changed
+// to what serves instead, so that what is reported is what serves.
+const WindowLister &lister_for(wayland::WindowSourceChoice &choice, const wayland::Session &session)
 {
     static std::unique_ptr<WindowLister> lister;
-    switch (source) {
+    switch (choice.source) {
     case wayland::WindowSource::Sway:
         lister = std::make_unique<wayland::SwayWindowLister>(session.sway_socket, own_pid());
         return *lister;
@@ -41,10 +43,10 @@ const WindowLister &lister_for(wayland::WindowSource source, const wayland::Sess
         return *lister;
     case wayland::WindowSource::KWin:
     case wayland::WindowSource::Gnome:
-        // Where the shell cannot be asked, the X server's list is the next best.
-        if ((lister = source == wayland::WindowSource::KWin ? wayland::start_kwin_window_source()
-                                                            : wayland::start_gnome_window_source()))
+        if ((lister = choice.source == wayland::WindowSource::KWin ? wayland::start_kwin_window_source()
+                                                                   : wayland::start_gnome_window_source()))
             return *lister;
+        choice = wayland::without_the_shell(choice);
         [[fallthrough]];
     case wayland::WindowSource::X11:
         lister = std::make_unique<X11WindowLister>(open_xcb_connection, own_pid());
@@ -101,7 +103,7 @@ private:
             return no_window_lister();
         const wayland::Session session = wayland::session_from_environment(qt_platform);
         choice_ = wayland::choose_window_source(session);
-        chosen_ = &lister_for(choice_->source, session);
+        chosen_ = &lister_for(*choice_, session);
         return *chosen_;
     }
 

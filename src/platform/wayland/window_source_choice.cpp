@@ -76,6 +76,14 @@ Session session_from_environment(const QString &qt_platform)
             qt_platform};
 }
 
+WindowSourceChoice without_the_shell(const WindowSourceChoice &shell_choice)
+{
+    return {WindowSource::X11,
+            QStringLiteral("%1 could not be asked; the X server lists its own windows")
+                .arg(source_name(shell_choice.source)),
+            false};
+}
+
 QString source_name(WindowSource source)
 {
     switch (source) {

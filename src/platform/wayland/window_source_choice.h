@@ -36,6 +36,10 @@ struct WindowSourceChoice {
 };
 
 WindowSourceChoice choose_window_source(const Session &session);
+// What serves when the shell a choice relies on (KWin's script, GNOME
+// Shell's extension) cannot be asked after all: the X server's list, which
+// such a choice always has, since it is made only where Qt speaks X11.
+WindowSourceChoice without_the_shell(const WindowSourceChoice &shell_choice);
 
 // Whether XDG_CURRENT_DESKTOP names that desktop, in any case.
 bool on_desktop(const Session &session, const QString &name);

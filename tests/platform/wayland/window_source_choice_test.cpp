@@ -91,4 +91,15 @@ TEST(WindowSourceChoice, FollowsTheSessionsVariables)
     }
 }
 
+TEST(WindowSourceChoice, AShellThatCannotBeAskedLeavesTheXServersListAndSaysSo)
+{
+    for (WindowSource shell : {WindowSource::KWin, WindowSource::Gnome}) {
+        const auto fallback = platform::wayland::without_the_shell({shell, QStringLiteral("chosen"), false});
+        EXPECT_EQ(fallback.source, WindowSource::X11);
+        EXPECT_TRUE(fallback.reason.startsWith(platform::wayland::source_name(shell)))
+            << fallback.reason.toStdString();
+        EXPECT_FALSE(fallback.tell_user);
+    }
+}
+
 } // namespace
