@@ -99,7 +99,8 @@ void Heartbeat::join(HeartbeatClient &client)
 {
     const qint64 now = now_ms();
     const qint64 first_tick = next_on_grid(now, TICK_MS);
-    members_.push_back({&client, first_tick, next_on_grid(now, config::ANIMATION_SPEED), first_tick});
+    members_.push_back(
+        {&client, next_number_++, first_tick, next_on_grid(now, config::ANIMATION_SPEED), first_tick});
     plan_next_beat(now);
 }
 
@@ -108,6 +109,15 @@ void Heartbeat::leave(HeartbeatClient &client)
     members_.erase(std::remove_if(members_.begin(), members_.end(),
                                   [&client](const Member &member) { return member.client == &client; }),
                    members_.end());
+}
+
+std::optional<int> Heartbeat::number_of(const HeartbeatClient &client) const
+{
+    const auto found = std::find_if(members_.begin(), members_.end(),
+                                    [&client](const Member &member) { return member.client == &client; });
+    if (found == members_.end())
+        return std::nullopt;
+    return found->number;
 }
 
 Heartbeat::Member *Heartbeat::member_of(const HeartbeatClient &client)
@@ -121,8 +131,10 @@ const World &Heartbeat::look()
 {
     std::vector<PetPlace> places;
     places.reserve(members_.size());
-    for (const Member &member : members_)
+    for (const Member &member : members_) {
         places.push_back(member.client->place());
+        places.back().id = member.number;
+    }
     return world_builder_.look(std::move(places));
 }
 

@@ -19,7 +19,7 @@ public:
     virtual ~HeartbeatClient() = default;
     // Runs that many behaviour ticks in a row, in the world of this beat.
     virtual void run_behaviour_ticks(int ticks, const World &world) = 0;
-    // Where the pet is, for the world every pet sees.
+    // Where the pet is, for the world every pet sees; the heartbeat numbers it.
     virtual PetPlace place() const = 0;
     // Whether the pet needs a tick every 50 ms: it moves.
     virtual bool moves_every_tick() const = 0;
@@ -39,8 +39,11 @@ public:
     explicit Heartbeat(QObject *parent = nullptr);
     ~Heartbeat() override;
 
+    // A client joins under a number of its own, never reused while the
+    // program runs: the `id` of its place in every world.
     void join(HeartbeatClient &client);
     void leave(HeartbeatClient &client);
+    std::optional<int> number_of(const HeartbeatClient &client) const;
     // Runs the ticks a resting client slept through, before something from
     // outside (the user) changes it.
     void catch_up(HeartbeatClient &client);
@@ -72,6 +75,7 @@ private:
     static qint64 now_ms();
     struct Member {
         HeartbeatClient *client;
+        int number;
         qint64 next_tick_ms;  // when its next tick falls due
         qint64 next_frame_ms; // when its next frame falls due
         qint64 serve_ms;      // when it must be served: its next tick, or later at rest
@@ -87,6 +91,7 @@ private:
     std::vector<HeartbeatClient *> this_beat_; // kept to spare an allocation per beat
     QTimer timer_;
     qint64 planned_ms_ = -1;
+    int next_number_ = 1;
     WorldBuilder world_builder_;
 
     // Kept when PIPPALOO_TICK_LOG names a file, for bench/probe_pets.sh.

@@ -54,7 +54,10 @@ void AllPetsWindow::follow_pets(bool showing)
     QWidget::setVisible(showing);
 }
 
-PetOwner::PetOwner() = default;
+PetOwner::PetOwner()
+{
+    connect(&heartbeat_, &Heartbeat::beaten, this, &PetOwner::arrange_meetings);
+}
 
 PetOwner::~PetOwner()
 {
@@ -220,4 +223,52 @@ void PetOwner::save_every_pet()
     for (const auto &pet : pets_)
         pet->save_state();
     remember_open_pets();
+}
+
+void PetOwner::arrange_meetings()
+{
+    // The world of the beat, with every pet as it was at the beat's start.
+    // A beat that only stepped frames looked at nothing new: the pairs were
+    // planned from this world already.
+    const World &world = heartbeat_.world();
+    if (world.steady_ms == planned_at_ms_)
+        return;
+    planned_at_ms_ = world.steady_ms;
+    const MeetingPlanner::Orders orders = meetings_.plan(world.pets, world.steady_ms);
+    for (const int number : orders.end) {
+        if (Pippaloo *pet = pet_numbered(number)) {
+            pet->behavior_manager().leave_meeting();
+            heartbeat_.replan(*pet);
+        }
+    }
+    for (const MeetingPlanner::Meeting &meeting : orders.begin)
+        start_meeting(meeting);
+}
+
+void PetOwner::start_meeting(const MeetingPlanner::Meeting &meeting)
+{
+    Pippaloo *first = pet_numbered(meeting.first_id);
+    Pippaloo *second = pet_numbered(meeting.second_id);
+    if (!first || !second)
+        return;
+    // A pet at rest has ticks to catch up first, which may have put it to
+    // sleep: meet() refuses it then, and the other pet does not meet alone.
+    heartbeat_.catch_up(*first);
+    heartbeat_.catch_up(*second);
+    BehaviorManager &first_engine = first->behavior_manager();
+    BehaviorManager &second_engine = second->behavior_manager();
+    const bool both_free = !first->is_dragging() && !second->is_dragging();
+    if (both_free && first_engine.meet(meeting.first) && !second_engine.meet(meeting.second))
+        first_engine.leave_meeting();
+    heartbeat_.replan(*first);
+    heartbeat_.replan(*second);
+}
+
+Pippaloo *PetOwner::pet_numbered(int number) const
+{
+    for (const auto &pet : pets_) {
+        if (heartbeat_.number_of(*pet) == number)
+            return pet.get();
+    }
+    return nullptr;
 }

@@ -7,11 +7,13 @@
 #include "app/away_watch.h"
 #include "app/fullscreen_hiding.h"
 #include "app/heartbeat.h"
+#include "behavior/meeting_planner.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class PetOwner;
@@ -102,8 +104,16 @@ private:
     void remember_open_pets() const;
     bool tray_keeps_program() const;
     void tell_of_presence(Pippaloo &pet, napping::Change change);
+    // After every beat that looked at the world: the pairs the planner picks
+    // from it meet.
+    void arrange_meetings();
+    void start_meeting(const MeetingPlanner::Meeting &meeting);
+    // The open pet the heartbeat numbers so.
+    Pippaloo *pet_numbered(int number) const;
 
     Heartbeat heartbeat_;
+    MeetingPlanner meetings_;
+    std::optional<qint64> planned_at_ms_; // the time of the world planned last
     std::vector<std::unique_ptr<Pippaloo>> pets_;
     // Closed pets wait here until the event they were closed from has run.
     std::vector<std::unique_ptr<Pippaloo>> closed_;

@@ -206,7 +206,18 @@ void Pippaloo::run_behaviour_ticks(int ticks, const World &world)
 
 PetPlace Pippaloo::place() const
 {
-    return {pet_geometry(), pet_type_->key, static_cast<const PetHost *>(this)};
+    PetPlace place;
+    place.geometry = pet_geometry();
+    place.type_key = pet_type_->key;
+    place.pet = static_cast<const PetHost *>(this);
+    place.animal_type = behavior_manager_->animal_type;
+    place.can_walk = pet_type_->can_walk;
+    place.footing = behavior_manager_->footing();
+    // A held pet does not meet; its engine does not know it is held.
+    place.free = behavior_manager_->free_to_meet() && !dragging_;
+    if (behavior_manager_->meeting)
+        place.meeting_with = behavior_manager_->meeting->partner_id;
+    return place;
 }
 
 bool Pippaloo::moves_every_tick() const
@@ -293,6 +304,8 @@ void Pippaloo::mousePressEvent(QMouseEvent *event)
     click_start_time_ = platform::clock().now_seconds();
     click_start_pos_ = platform::global_point(*event);
     dragging_ = true;
+    // Picked up, it leaves a meeting; its partner is told on the next beat.
+    behavior_manager_->leave_meeting();
     drag_position_ = platform::global_point(*event) - frameGeometry().topLeft();
     const bool has_pickup = pet_type_->has_animation("pickup");
     sprite_manager_->set_animation(has_pickup ? QStringLiteral("pickup") : config::DRAG_ANIMATION_NAME);

@@ -115,7 +115,7 @@ void BehaviorManager::update_activities()
         if (platform::random().fraction() > BIRD_TAKE_OFF_ABOVE)
             start_flying();
         // A bird rests, squawks and poses only where something holds it.
-        if (state == QLatin1String("idle") && !is_held())
+        if (state == QLatin1String("idle") && !is_held() && !land_beside_a_bird())
             glide_to_a_hold();
         else if (state == QLatin1String("idle"))
             update_bird_activities(platform::random().fraction(), pet_type.animations.keys());

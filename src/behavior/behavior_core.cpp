@@ -164,8 +164,10 @@ void BehaviorManager::tick()
 void BehaviorManager::step_activity()
 {
     update_activity();
-    // A walk whose time ran out in this tick takes no further step.
-    if (current_activity == WALK)
+    // A walk, or a meeting, whose time ran out in this tick takes no further step.
+    if (meeting)
+        step_meeting();
+    else if (current_activity == WALK)
         update_walking_activity();
 }
 
@@ -234,6 +236,9 @@ void BehaviorManager::apply_time_based_behavior()
 
 void BehaviorManager::trigger_mood_animation()
 {
+    // A new mood shows once the meeting is over; the partner would be left facing nobody.
+    if (meeting)
+        return;
     for (const MoodAnimations &row : MOOD_ANIMATIONS) {
         if (row.mood != current_mood)
             continue;
@@ -248,8 +253,9 @@ void BehaviorManager::trigger_mood_animation()
 
 bool BehaviorManager::start_activity(const QString &activity_name, int duration, bool loop)
 {
-    // Whatever starts now replaces a leap under way.
+    // Whatever starts now replaces a leap or a meeting under way.
     leap.reset();
+    meeting.reset();
     if (activity_name == WALK) {
         current_activity = WALK;
         activity_timer = 0;
@@ -285,6 +291,7 @@ void BehaviorManager::end_activity()
 {
     current_activity.reset();
     leap.reset();
+    meeting.reset();
     state = IDLE;
     pet.sprite_manager().set_animation(config::IDLE_ANIMATION_NAME, true);
     wander_timer = 0;
@@ -297,6 +304,7 @@ void BehaviorManager::stop_all_activities()
     target_x.reset();
     target_y.reset();
     leap.reset();
+    meeting.reset();
     is_flying = false;
     flight_timer = 0;
     debug_line(QStringLiteral("All activities stopped for pet switch"));

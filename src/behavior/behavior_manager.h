@@ -7,6 +7,7 @@
 #pragma once
 
 #include "environment/world.h"
+#include "meeting.h"
 
 #include <QRect>
 #include <QString>
@@ -118,6 +119,23 @@ public:
     // (`paid_handling`: the handling a play was last paid for).
     static bool toy_play_pays(double handled_at, std::optional<double> paid_handling, double now);
 
+    // Meetings with other pets (behavior_meeting.cpp), which their planner
+    // arranges from the world of a beat: what the pet stands on, whether
+    // nothing keeps it from a meeting, and the meeting itself. A meeting
+    // ends by itself when its time is up, when the pet is carried off the
+    // surface it met on, or when the person goes away; meet() refuses,
+    // changing nothing, a pet that is not free or no longer stands there.
+    Footing footing() const;
+    bool free_to_meet() const;
+    bool meet(const MeetingRole &role);
+    void leave_meeting();
+    // A hovering bird comes down beside a resting bird of the world in
+    // sight rather than straight below it, so that the two may meet; false
+    // when none is in sight.
+    bool land_beside_a_bird();
+    // The meeting under way, if any.
+    std::optional<MeetingRole> meeting;
+
     PetHost &pet;
     const PetTypeEntry &pet_type;
     QString state = QStringLiteral("idle");  // "idle", "activity", "walk" or "flying"
@@ -225,6 +243,9 @@ private:
     void ride_on_supporting_window();
     void show_walk_animation();
     void start_toy_walk(int toy_center_x);
+    // The meeting's walk, one tick of it, then its pose facing the partner.
+    void step_meeting();
+    void take_meeting_pose();
     // The reactions to an item in reach.
     void use_bed(const QRect &bed);
     void lie_down_in_bed(const QRect &bed);

@@ -25,6 +25,8 @@ void BehaviorManager::person_went_away()
     if (person_away)
         return;
     person_away = true;
+    // Nobody watches a meeting any more; the partner is told at the next beat.
+    leave_meeting();
     // The mood every species grows into at night as well; its clock starts
     // again, so the next change comes a whole mood after the return.
     current_mood = SLEEPY;

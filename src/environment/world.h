@@ -5,21 +5,33 @@
 #pragma once
 
 #include "environment/desktop_extent.h"
+#include "environment/footing.h"
 #include "environment/screen_environment.h"
 
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
-// Where one pet's window is at the beat's start, and what animal it is.
+// Where one pet's window is at the beat's start, what animal it is, and
+// what the others need to know to meet it.
 struct PetPlace {
     QRect geometry;
     QString type_key;
     // Whose place this is, the pet's host as its engine knows it (`pet`): a
     // pet tells its own place from the others' by it.
     const void *pet = nullptr;
+    // The pet's number in the heartbeat, never reused while the program
+    // runs: the pets' meetings name their partners by it.
+    int id = 0;
+    QString animal_type;
+    bool can_walk = false;
+    Footing footing;
+    // Neither asleep, napping, walking to a toy, held, flying, leaping nor meeting.
+    bool free = false;
+    std::optional<int> meeting_with; // the pet it is meeting now, if any
 };
 
 struct World {

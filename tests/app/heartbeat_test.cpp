@@ -21,8 +21,17 @@ public:
         seen_world = &world;
         seen_at_ms = world.steady_ms;
         seen_pets = world.pets.size();
+        seen_numbers.clear();
+        for (const PetPlace &place : world.pets)
+            seen_numbers.push_back(place.id);
     }
-    PetPlace place() const override { return {QRect(), QStringLiteral("cat"), this}; }
+    PetPlace place() const override
+    {
+        PetPlace place;
+        place.type_key = QStringLiteral("cat");
+        place.pet = this;
+        return place;
+    }
     bool moves_every_tick() const override { return moving; }
     int ticks_until_due() const override { return resting_ticks; }
     void step_frame() override { ++frames; }
@@ -39,6 +48,7 @@ public:
     const World *seen_world = nullptr; // as its last ticks saw it
     qint64 seen_at_ms = -1;
     std::size_t seen_pets = 0;
+    std::vector<int> seen_numbers; // the places' numbers, in the world's order
 };
 
 struct Joined {
@@ -104,6 +114,23 @@ TEST_F(HeartbeatTest, EveryPetOfABeatSeesOneWorldLookedAtOnce)
     lister.changes = 1;
     run_for(TICK_MS);
     EXPECT_EQ(lister.calls, 2) << "listed again at the beat after a change";
+}
+
+TEST_F(HeartbeatTest, EveryPetIsNumberedInTheWorldAndALeaversNumberIsNotGivenAgain)
+{
+    CountingPet first, second, third;
+    for (CountingPet *pet : {&first, &second, &third})
+        pet->moving = true;
+    Joined a(heartbeat, first);
+    {
+        Joined b(heartbeat, second);
+        EXPECT_EQ(heartbeat.number_of(second), 2);
+    }
+    EXPECT_FALSE(heartbeat.number_of(second)) << "left";
+    Joined c(heartbeat, third);
+    run_for(TICK_MS);
+    EXPECT_EQ(first.seen_numbers, (std::vector<int>{1, 3}));
+    EXPECT_EQ(heartbeat.number_of(third), 3);
 }
 
 TEST_F(HeartbeatTest, AStillPictureWakesNobodyAndAnAnimatedOneStepsItsFrames)

@@ -26,7 +26,7 @@ SCENARIO_MODULES = ["test_pet_window", "test_menu", "test_tray", "test_broken_fi
                     "test_command_line", "test_one_program", "test_screens", "test_start_at_login",
                     "test_desktop_manners", "test_window_surfaces", "test_high_dpi", "test_sway_surfaces",
                     "test_shell_windows", "test_gnome_windows", "test_debug_overlay", "test_info_card",
-                    "test_pet_owner", "test_away", "test_fullscreen"]
+                    "test_pet_owner", "test_away", "test_fullscreen", "test_meetings"]
 REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwininfo", "xprop", "xev", "stdbuf", "trayer", "openbox", "xcompmgr",
                   "xlogo", "import", "display", "xsetroot", "convert", "identify"]
 SKIPPED = 77

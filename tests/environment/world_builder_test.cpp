@@ -30,8 +30,14 @@ TEST_F(WorldBuilderTest, ALookTakesTheTimeScreensPointerAndPetsOfNow)
     desktop.cursor = QPoint(300, 400);
     lister.windows = {EDITOR};
     int pet_a = 0, pet_b = 0;
-    const World &world = builder.look({{QRect(10, 20, 96, 96), QStringLiteral("mochi"), &pet_a},
-                                       {QRect(500, 20, 64, 64), QStringLiteral("crow"), &pet_b}});
+    PetPlace mochi, crow;
+    mochi.geometry = QRect(10, 20, 96, 96);
+    mochi.type_key = QStringLiteral("mochi");
+    mochi.pet = &pet_a;
+    crow.geometry = QRect(500, 20, 64, 64);
+    crow.type_key = QStringLiteral("crow");
+    crow.pet = &pet_b;
+    const World &world = builder.look({mochi, crow});
 
     EXPECT_DOUBLE_EQ(world.now_seconds, clock.now);
     EXPECT_EQ(world.steady_ms, clock.steady_ms());
