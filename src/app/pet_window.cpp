@@ -213,8 +213,9 @@ PetPlace Pippaloo::place() const
     place.animal_type = behavior_manager_->animal_type;
     place.can_walk = pet_type_->can_walk;
     place.footing = behavior_manager_->footing();
-    // A held pet does not meet; its engine does not know it is held.
-    place.free = behavior_manager_->free_to_meet() && !dragging_;
+    // A held pet does not meet, nor one hidden for a fullscreen window, whose
+    // engine is paused: its engine knows neither.
+    place.free = behavior_manager_->free_to_meet() && !dragging_ && !making_room_;
     if (behavior_manager_->meeting)
         place.meeting_with = behavior_manager_->meeting->partner_id;
     return place;

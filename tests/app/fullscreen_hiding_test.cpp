@@ -136,4 +136,14 @@ TEST_F(FullscreenHidingTest, APetWhoseScreenIsUnpluggedComesBackAndLivesOn)
     EXPECT_TRUE(LEFT.contains(right->geometry().center())) << "brought onto the screen left";
 }
 
+TEST_F(FullscreenHidingTest, APetBehindAFullscreenWindowMeetsNobody)
+{
+    open_two_pets();
+    ASSERT_TRUE(right->place().free) << "idle on the ground, it may meet";
+    go_fullscreen({RIGHT});
+    EXPECT_FALSE(right->place().free) << "its engine is paused: a meeting would never go on";
+    go_fullscreen({});
+    EXPECT_TRUE(right->place().free);
+}
+
 } // namespace
