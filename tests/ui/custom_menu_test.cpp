@@ -5,9 +5,11 @@
 #include "ui_fixture_atlas.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <set>
 
 using Runs = std::vector<std::pair<int, int>>;
 
@@ -533,6 +535,49 @@ TEST_F(KeyboardMenu, LeftClosesAsAStepBackAndEscapeClosesPlainly)
     EXPECT_FALSE(menu.isVisible());
     EXPECT_FALSE(menu.went_back());
     EXPECT_TRUE(chosen.isEmpty());
+}
+
+// Only the keys that choose (Enter, Return, Space, and Right on a submenu
+// row) ever choose a row: no other key, alone or with a modifier, runs the
+// highlighted row, however destructive it is.
+TEST_F(KeyboardMenu, NoOtherKeyChoosesTheHighlightedRow)
+{
+    const std::set<int> choosing = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Right};
+    std::vector<int> keys;
+    for (int key = Qt::Key_Exclam; key <= Qt::Key_AsciiTilde; ++key) // the printable keys
+        keys.push_back(key);
+    for (int key = Qt::Key_Escape; key <= Qt::Key_Direction_R; ++key) // editing, moving, F1 to F35, modifiers
+        keys.push_back(key);
+    const std::pair<int, int> more_ranges[] = {
+        {Qt::Key_Back, Qt::Key_Redo},       // media, launch and browser keys
+        {Qt::Key_Select, Qt::Key_No},       // a keypad's select and yes/no
+        {Qt::Key_Cancel, Qt::Key_Exit},     // cancel, execute, play, exit
+        {Qt::Key_Context1, Qt::Key_Camera}, // a phone's keys
+    };
+    for (const auto &[first, last] : more_ranges)
+        for (int key = first; key <= last; ++key)
+            keys.push_back(key);
+    keys.push_back(Qt::Key_unknown);
+    const Qt::KeyboardModifiers modifier_sets[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::AltModifier,
+                                                   Qt::MetaModifier, Qt::KeypadModifier};
+    for (const Qt::KeyboardModifiers modifiers : modifier_sets) {
+        for (const int key : keys) {
+            if (choosing.count(key))
+                continue;
+            if (!menu.isVisible())
+                menu.popup(QPoint(50, 50));
+            menu.setActiveAction(close_pet);
+            // Sent as the window system hands keys on, with their text: QTest
+            // knows the text of only some keys.
+            const QString text = key < 0x7f ? QString(QChar(key)).toLower() : QString();
+            QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+            QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+            QApplication::sendEvent(&menu, &press);
+            QApplication::sendEvent(&menu, &release);
+            ASSERT_TRUE(chosen.isEmpty()) << QKeySequence(int(modifiers) | key).toString().toStdString()
+                                          << " chose " << chosen.join(", ").toStdString();
+        }
+    }
 }
 
 TEST_F(WithoutAtlas, AHighlightedRowIsALighterBarWithoutTheAtlas)
