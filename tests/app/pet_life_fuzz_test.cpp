@@ -263,10 +263,14 @@ protected:
             send_mouse(pet, QEvent::MouseButtonPress, Qt::RightButton, middle_of(pet));
             send_mouse(pet, QEvent::MouseButtonRelease, Qt::RightButton, middle_of(pet));
             return false;
-        case 6: { // the window system asks it to close, by itself
+        case 6: { // the window system asks a pet, or another window of ours, to close by itself
+            std::vector<QWindow *> windows = {pet.windowHandle()};
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (widget->windowHandle())
+                    windows.push_back(widget->windowHandle());
             QCloseEvent from_outside;
             QSpontaneKeyEvent::setSpontaneous(&from_outside);
-            QCoreApplication::instance()->notify(pet.windowHandle(), &from_outside);
+            QCoreApplication::instance()->notify(user.pick(windows), &from_outside);
             return false;
         }
         case 7: { // keys that close windows elsewhere
