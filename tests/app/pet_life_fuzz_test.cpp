@@ -11,13 +11,13 @@
 #include "app/pippaloo.h"
 #include "owner_fixture.h"
 #include "persistence/progression.h"
+#include "support/key_presses.h"
 #include "ui/custom_menu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QMouseEvent>
-#include <QTest>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 #include <cstdint>
@@ -113,11 +113,11 @@ private:
         if (!script_.empty()) {
             const Qt::Key key = script_.front();
             script_.erase(script_.begin());
-            QTest::keyClick(&menu, key);
+            test_support::press_key(menu, key);
             return;
         }
         if (++steps_in_walk_ > MOST_STEPS_PER_MENU_WALK) {
-            QTest::keyClick(&menu, Qt::Key_Escape);
+            test_support::press_key(menu, Qt::Key_Escape);
             return;
         }
         switch (draws_.below(5)) {
@@ -146,7 +146,7 @@ private:
             Qt::Key_Backspace, Qt::Key_F4,   Qt::Key_Menu, Qt::Key_Alt,  Qt::Key_Select};
         static const std::vector<Qt::KeyboardModifiers> modifiers = {Qt::NoModifier, Qt::NoModifier,
                                                                      Qt::ShiftModifier, Qt::AltModifier};
-        QTest::keyClick(&menu, draws_.pick(keys), draws_.pick(modifiers));
+        test_support::press_key(menu, draws_.pick(keys), draws_.pick(modifiers));
     }
 
     // A row the hand may choose: never the close row, and no companion
@@ -160,10 +160,10 @@ private:
     {
         static const std::vector<Qt::Key> keys = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Right};
         if (!may_choose(menu.activeAction())) {
-            QTest::keyClick(&menu, Qt::Key_Down);
+            test_support::press_key(menu, Qt::Key_Down);
             return;
         }
-        QTest::keyClick(&menu, draws_.pick(keys));
+        test_support::press_key(menu, draws_.pick(keys));
     }
 
     void click_a_row(CustomMenu &menu)
@@ -279,7 +279,7 @@ protected:
                 {Qt::Key_W, Qt::ControlModifier}, {Qt::Key_Q, Qt::ControlModifier},
                 {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}};
             const auto &[key, modifiers] = user.pick(keys);
-            QTest::keyClick(&pet, key, modifiers);
+            test_support::press_key(pet, key, modifiers);
             return false;
         }
         default: // the user closes a pet on purpose, when another stays

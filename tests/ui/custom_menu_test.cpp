@@ -1,11 +1,11 @@
 // The themed menu and its rows: sizes, where icons, text and prices land, the
 // pressed and highlighted looks, locked rows that cannot be bought, and
 // choosing rows with the mouse and the keyboard.
+#include "support/key_presses.h"
 #include "ui/custom_menu.h"
 #include "ui_fixture_atlas.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -567,13 +567,7 @@ TEST_F(KeyboardMenu, NoOtherKeyChoosesTheHighlightedRow)
             if (!menu.isVisible())
                 menu.popup(QPoint(50, 50));
             menu.setActiveAction(close_pet);
-            // Sent as the window system hands keys on, with their text: QTest
-            // knows the text of only some keys.
-            const QString text = key < 0x7f ? QString(QChar(key)).toLower() : QString();
-            QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-            QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-            QApplication::sendEvent(&menu, &press);
-            QApplication::sendEvent(&menu, &release);
+            test_support::press_key(menu, key, modifiers);
             ASSERT_TRUE(chosen.isEmpty()) << QKeySequence(int(modifiers) | key).toString().toStdString()
                                           << " chose " << chosen.join(", ").toStdString();
         }
