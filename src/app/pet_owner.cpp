@@ -13,6 +13,7 @@
 #include "platform/seams.h"
 #include "ui/system_tray.h"
 
+#include <QCloseEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <algorithm>
@@ -52,6 +53,19 @@ void AllPetsWindow::setVisible(bool visible)
 void AllPetsWindow::follow_pets(bool showing)
 {
     QWidget::setVisible(showing);
+}
+
+void AllPetsWindow::closeEvent(QCloseEvent *event)
+{
+    refuse_closes_from_outside(*event);
+}
+
+void refuse_closes_from_outside(QCloseEvent &event)
+{
+    if (event.spontaneous())
+        event.ignore();
+    else
+        event.accept();
 }
 
 PetOwner::PetOwner()

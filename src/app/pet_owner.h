@@ -17,6 +17,7 @@
 #include <vector>
 
 class PetOwner;
+class QCloseEvent;
 class Pippaloo;
 class ProgressionSystem;
 class SystemTrayManager;
@@ -33,6 +34,12 @@ constexpr int MOST_RESTORED_PETS = 50;
 std::vector<const PetTypeEntry *> pets_open_last_time(const QStringList &stored,
                                                       const ProgressionSystem &progression);
 
+// Lets through the closes this program makes (the owner's, and the program's
+// end, which under Qt 6 closes every window) and refuses one the window
+// system sends by itself: another program's close request or a window
+// manager tidying up must never close or hide a pet nobody meant to close.
+void refuse_closes_from_outside(QCloseEvent &event);
+
 // The window the tray shows and hides: never on screen itself, it stands for
 // every pet at once, so the tray's rows act on all of them. It also carries
 // the tray's icon, rows and settings dialog, which then belong to no pet.
@@ -44,6 +51,11 @@ public:
     void setVisible(bool visible) override;
     // Takes on whether the pets show, without acting on them.
     void follow_pets(bool showing);
+
+protected:
+    // Never on screen, it still has a window the window system knows by the
+    // program's title; a close sent to it would hide every pet.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     PetOwner &owner_;

@@ -22,7 +22,6 @@
 #include "ui/pet_info_window.h"
 #include "ui/settings_dialog.h"
 
-#include <QCloseEvent>
 #include <QDialog>
 #include <QMouseEvent>
 #include <QPainter>
@@ -400,14 +399,9 @@ void Pippaloo::keep_belongings_on_screen()
 void Pippaloo::closeEvent(QCloseEvent *event)
 {
     // A pet is closed only by its owner, when the user asks or the program
-    // ends (which under Qt 6 closes every window). A close the window system
-    // sends by itself (another program's close request, a window manager
-    // tidying up) is refused: it would end a pet, or with the last one the
-    // program, that nobody meant to close.
-    if (event->spontaneous())
-        event->ignore();
-    else
-        event->accept();
+    // ends; a close from outside would end a pet, or with the last one the
+    // program.
+    refuse_closes_from_outside(*event);
 }
 
 void Pippaloo::retire()

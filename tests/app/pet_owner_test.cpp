@@ -65,22 +65,28 @@ TEST_F(PetOwnerTest, ClosingTheFirstPetLeavesTheOthersAliveMovingAndSaved)
 
 // A program once ended by itself with its only pet: a close the window
 // system sends on its own (another program's request, a window manager
-// tidying up) must close nothing.
+// tidying up) must close or hide nothing, sent to the pet or to the
+// stand-in window, which has a window of its own under the program's title.
 TEST_F(PetOwnerTest, ACloseTheWindowSystemSendsByItselfLeavesThePetOpen)
 {
     Pippaloo &only = owner.open_pet(type("crow"));
     int endings = 0;
     QObject::connect(&owner, &PetOwner::every_pet_closed, [&endings] { ++endings; });
+    ASSERT_NE(tray_window(), nullptr);
 
-    QCloseEvent from_outside;
-    QSpontaneKeyEvent::setSpontaneous(&from_outside);
-    // As Qt hands the window system's request on: to the window, then to the pet.
-    QCoreApplication::instance()->notify(only.windowHandle(), &from_outside);
+    for (QWidget *window : {static_cast<QWidget *>(&only), tray_window()}) {
+        SCOPED_TRACE(window->metaObject()->className());
+        QCloseEvent from_outside;
+        QSpontaneKeyEvent::setSpontaneous(&from_outside);
+        // As Qt hands the window system's request on: to the window, then to the widget.
+        QCoreApplication::instance()->notify(window->windowHandle(), &from_outside);
 
-    EXPECT_FALSE(from_outside.isAccepted());
-    EXPECT_TRUE(only.isVisible());
-    EXPECT_EQ(ACTIVE_PETS, std::vector<Pippaloo *>{&only});
-    EXPECT_EQ(endings, 0);
+        EXPECT_FALSE(from_outside.isAccepted());
+        EXPECT_TRUE(only.isVisible());
+        EXPECT_TRUE(owner.pets_showing());
+        EXPECT_EQ(ACTIVE_PETS, std::vector<Pippaloo *>{&only});
+        EXPECT_EQ(endings, 0);
+    }
 }
 
 TEST_F(PetOwnerTest, TheLastCloseEndsTheProgramAndTheNextStartBringsThatPetBack)

@@ -29,6 +29,17 @@ DOUBLE_CLICK_SECONDS = 0.5
 _started = []
 
 
+def _unix_connection(address):
+    connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    connection.settimeout(TOOL_TIMEOUT)
+    try:
+        connection.connect(address)
+    except OSError:
+        connection.close()
+        raise
+    return connection
+
+
 def _receive(connection, size):
     data = b""
     while len(data) < size:
@@ -183,14 +194,24 @@ class Desktop:
         info = self.tool("xwininfo", "-id", str(window_id), check=False)
         return "Map State: IsViewable" in info
 
+    def _connect_to_server(self):
+        """A connection to the X server, made as libxcb makes one on Linux:
+        by the socket's abstract name first, which nothing can delete, then
+        by its file, which another X server starting with the same number
+        removes (the programs under test and the X tools still reach the
+        server by the abstract name then)."""
+        path = f"/tmp/.X11-unix/X{self.display.lstrip(':').split('.')[0]}"
+        try:
+            return _unix_connection("\0" + path)
+        except OSError:
+            return _unix_connection(path)
+
     def window_at_pointer(self):
         """The top-level window that takes the pointer where it is (for a
         managed window, the window manager's frame around it); 0 over the
         bare desktop. Asked of the X server itself: xdotool looks for a
         window manager's client there, and finds none without one."""
-        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
-            connection.settimeout(TOOL_TIMEOUT)
-            connection.connect(f"/tmp/.X11-unix/X{self.display.lstrip(':').split('.')[0]}")
+        with self._connect_to_server() as connection:
             # Connection setup, little-endian, protocol 11.0, no authorisation.
             connection.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, 0, 0))
             header = _receive(connection, 8)

@@ -47,12 +47,16 @@ class ScreenLayouts(PetScenario):
                 self.screens.lay_out(layout)
                 mark = self.events.mark()
                 program = self.launch()
-                pet_id = self.wait_for_new_window(CAT_SIZE, since=mark, what="the pet window")
-                first, second = layout
-                pet = self.wait_standing_on(pet_id, first, "the pet to stand on the primary screen")
-                self.drop_onto(pet, second, (400, 300))
-                self.wait_standing_on(pet_id, second, f"the pet to stand on the second screen ({name})")
-                program.stop()
+                # Ended whatever happens: a program left running would take
+                # the next layout's pet as a second launch.
+                try:
+                    pet_id = self.wait_for_new_window(CAT_SIZE, since=mark, what="the pet window")
+                    first, second = layout
+                    pet = self.wait_standing_on(pet_id, first, "the pet to stand on the primary screen")
+                    self.drop_onto(pet, second, (400, 300))
+                    self.wait_standing_on(pet_id, second, f"the pet to stand on the second screen ({name})")
+                finally:
+                    program.stop()
 
     def test_a_pet_on_a_screen_that_is_unplugged_comes_back(self):
         second = (1920, 200, 1280, 1024)

@@ -5,7 +5,7 @@
 
 #include <QFileInfo>
 #include <QLockFile>
-#include <sys/wait.h>
+#include <QProcess>
 
 using test_support::data_folder;
 using test_support::write_data_file;
@@ -79,35 +79,100 @@ TEST_F(ConcurrentWritersTest, StatsAndLastPetFromTwoProgramsBothStay)
     EXPECT_EQ(saved["pet_stats"]["crow"]["last_feed_time"], clock.now - 2);
 }
 
-// Real processes: the child and the parent reward at the same time, each
-// through its own lock, and the file ends with every reward of both.
-TEST_F(ConcurrentWritersTest, TwoProcessesLoseNoReward)
-{
-    constexpr int REWARDS = 100;
-    ProgressionSystem().save_progression();
-    const auto reward_many = [] {
-        ProgressionSystem::forget_loaded_state();
-        ProgressionSystem progression;
-        for (int i = 0; i < REWARDS; ++i)
-            progression.add_reward(1, 2);
-        while (progression.has_unsaved_changes())
-            progression.save_progression();
-    };
-
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        reward_many();
-        _exit(0);
+// The other program, a process of its own on this HOME (second_program/),
+// stepped one command at a time: each command is done, its answer read,
+// before the next step of either program, so the order of their saves is
+// the test's and never the machine's.
+class SecondProgram {
+public:
+    SecondProgram()
+    {
+        process_.setProgram(STORE_SECOND_PROGRAM);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start();
+        first_answer_ = next_answer();
     }
-    reward_many();
-    int status = 0;
-    waitpid(child, &status, 0);
+    ~SecondProgram()
+    {
+        process_.closeWriteChannel();
+        process_.waitForFinished(-1);
+    }
+    SecondProgram(const SecondProgram &) = delete;
+    SecondProgram &operator=(const SecondProgram &) = delete;
 
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(saved_global()["xp"], 2 * REWARDS);
-    EXPECT_EQ(saved_global()["coins"], 4 * REWARDS);
-    EXPECT_EQ(saved_global()["level"], ProgressionSystem::calculate_level(2 * REWARDS));
+    // "ready <xp> <coins>" once it has read the store.
+    const QString &first_answer() const { return first_answer_; }
+    QString ask(const QString &command)
+    {
+        process_.write((command + "\n").toUtf8());
+        return next_answer();
+    }
+    // Ends it without letting go of what it holds.
+    bool die()
+    {
+        process_.write("die\n");
+        process_.closeWriteChannel();
+        return process_.waitForFinished(-1) && process_.exitStatus() == QProcess::NormalExit;
+    }
+
+private:
+    // Waits for as long as the answer takes; a program that ended says so.
+    QString next_answer()
+    {
+        while (!process_.canReadLine()) {
+            if (!process_.waitForReadyRead(-1))
+                return "ended: " + process_.errorString();
+        }
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+
+    QProcess process_;
+    QString first_answer_;
+};
+
+// Turn by turn, each program saves over a file the other changed since it
+// last read it: a program that wrote its own copy back would undo the
+// other's rewards.
+TEST_F(ConcurrentWritersTest, TwoProgramsTakingTurnsLoseNoReward)
+{
+    constexpr int TURNS = 20;
+    ProgressionSystem mine;
+    SecondProgram other;
+    ASSERT_EQ(other.first_answer(), "ready 0 0");
+
+    for (int turn = 1; turn <= TURNS; ++turn) {
+        mine.add_reward(1, 2);
+        ASSERT_FALSE(mine.has_unsaved_changes());
+        ASSERT_EQ(mine.xp(), 1 + 4 * (turn - 1)) << "turn " << turn;
+        ASSERT_EQ(other.ask("reward 3 4"), QString("saved %1 %2").arg(4 * turn).arg(6 * turn));
+    }
+
+    EXPECT_EQ(saved_global()["xp"], 4 * TURNS);
+    EXPECT_EQ(saved_global()["coins"], 6 * TURNS);
+    EXPECT_EQ(saved_global()["level"], ProgressionSystem::calculate_level(4 * TURNS));
+}
+
+// A reward made while the other program holds the lock waits, and lands
+// with the next save once it has let go; the other's own reward stays.
+TEST_F(ConcurrentWritersTest, ARewardWaitingForTheOtherProgramsLockLandsAfterIt)
+{
+    ProgressionSystem mine;
+    SecondProgram other;
+    ASSERT_EQ(other.ask("reward 10 20"), "saved 10 20");
+    ASSERT_EQ(other.ask("hold"), "held 10 20");
+
+    mine.add_reward(5, 6);
+    EXPECT_TRUE(mine.has_unsaved_changes());
+    EXPECT_EQ(mine.xp(), 5) << "it counts at once, on the record as this program last read it";
+    EXPECT_EQ(saved_global()["xp"], 10);
+
+    ASSERT_EQ(other.ask("release"), "released 10 20");
+    mine.save_progression();
+    EXPECT_FALSE(mine.has_unsaved_changes());
+    EXPECT_EQ(mine.xp(), 15) << "and takes on the other's reward with its save";
+    EXPECT_EQ(saved_global()["xp"], 15);
+    EXPECT_EQ(saved_global()["coins"], 26);
+    EXPECT_EQ(other.ask("reward 1 1"), "saved 16 27");
 }
 
 // While another holds the lock, changes wait in memory, count at once, and
@@ -149,15 +214,11 @@ TEST_F(ConcurrentWritersTest, ChangesWaitingForAHeldLockLandLater)
 
 TEST_F(ConcurrentWritersTest, ALockLeftByAProgramThatDiedHoldsNothingBack)
 {
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        QLockFile lock(lock_path("progression.json"));
-        _exit(lock.tryLock() ? 0 : 1); // ends without letting go
+    {
+        SecondProgram other;
+        ASSERT_EQ(other.ask("hold"), "held 0 0");
+        ASSERT_TRUE(other.die());
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_TRUE(QFileInfo::exists(lock_path("progression.json")));
 
     ProgressionSystem progression;

@@ -1,6 +1,7 @@
 // The themed menu and its rows: sizes, where icons, text and prices land, the
 // pressed and highlighted looks, locked rows that cannot be bought, and
 // choosing rows with the mouse and the keyboard.
+#include "support/key_presses.h"
 #include "ui/custom_menu.h"
 #include "ui_fixture_atlas.h"
 
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <set>
 
 using Runs = std::vector<std::pair<int, int>>;
 
@@ -533,6 +535,43 @@ TEST_F(KeyboardMenu, LeftClosesAsAStepBackAndEscapeClosesPlainly)
     EXPECT_FALSE(menu.isVisible());
     EXPECT_FALSE(menu.went_back());
     EXPECT_TRUE(chosen.isEmpty());
+}
+
+// Only the keys that choose (Enter, Return, Space, and Right on a submenu
+// row) ever choose a row: no other key, alone or with a modifier, runs the
+// highlighted row, however destructive it is.
+TEST_F(KeyboardMenu, NoOtherKeyChoosesTheHighlightedRow)
+{
+    const std::set<int> choosing = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Right};
+    std::vector<int> keys;
+    for (int key = Qt::Key_Exclam; key <= Qt::Key_AsciiTilde; ++key) // the printable keys
+        keys.push_back(key);
+    for (int key = Qt::Key_Escape; key <= Qt::Key_Direction_R; ++key) // editing, moving, F1 to F35, modifiers
+        keys.push_back(key);
+    const std::pair<int, int> more_ranges[] = {
+        {Qt::Key_Back, Qt::Key_Redo},       // media, launch and browser keys
+        {Qt::Key_Select, Qt::Key_No},       // a keypad's select and yes/no
+        {Qt::Key_Cancel, Qt::Key_Exit},     // cancel, execute, play, exit
+        {Qt::Key_Context1, Qt::Key_Camera}, // a phone's keys
+    };
+    for (const auto &[first, last] : more_ranges)
+        for (int key = first; key <= last; ++key)
+            keys.push_back(key);
+    keys.push_back(Qt::Key_unknown);
+    const Qt::KeyboardModifiers modifier_sets[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::AltModifier,
+                                                   Qt::MetaModifier, Qt::KeypadModifier};
+    for (const Qt::KeyboardModifiers modifiers : modifier_sets) {
+        for (const int key : keys) {
+            if (choosing.count(key))
+                continue;
+            if (!menu.isVisible())
+                menu.popup(QPoint(50, 50));
+            menu.setActiveAction(close_pet);
+            test_support::press_key(menu, key, modifiers);
+            ASSERT_TRUE(chosen.isEmpty()) << QKeySequence(int(modifiers) | key).toString().toStdString()
+                                          << " chose " << chosen.join(", ").toStdString();
+        }
+    }
 }
 
 TEST_F(WithoutAtlas, AHighlightedRowIsALighterBarWithoutTheAtlas)
