@@ -5,13 +5,12 @@
 #include "platform/floating_surface.h"
 #include "platform/window_system.h"
 
+#include "server_waits.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
@@ -25,26 +24,8 @@
 
 namespace {
 
-constexpr int PATIENCE_MS = 5000;
-
-struct FreeReply {
-    void operator()(void *reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
-
-bool wait_until(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > PATIENCE_MS)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
+using server_test::Reply;
+using server_test::wait_until;
 
 // The test's own connection, as another program on the desktop sees it.
 class TestDisplay {

@@ -5,13 +5,12 @@
 // exposure reach Qt's window.
 #include "platform/window_system.h"
 
+#include "server_waits.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QEvent>
-#include <QEventLoop>
 #include <QRegion>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -25,12 +24,8 @@
 
 namespace {
 
-constexpr int PATIENCE_MS = 5000;
-
-struct FreeReply {
-    void operator()(void *reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+using server_test::Reply;
+using server_test::wait_until;
 
 // The test's own connection: it reads the shapes the server holds and plays
 // the compositor.
@@ -104,23 +99,6 @@ private:
     xcb_window_t root_;
     xcb_window_t owner_ = XCB_NONE;
 };
-
-// Runs the event loop until done or out of patience.
-bool wait_until(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > PATIENCE_MS)
-            return false;
-        // The window system reads its events when the loop is about to
-        // sleep: let it sleep a little.
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 // Until the server holds that shape for the window, or out of patience;
 // gives what it holds then. A changed shape is waited for, not a moment.
