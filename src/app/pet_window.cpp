@@ -8,6 +8,7 @@
 #include "catalogue/config.h"
 #include "catalogue/picture_shape.h"
 #include "catalogue/sprite_manager.h"
+#include "environment/fullscreen_room.h"
 #include "objects/desktop_item.h"
 #include "objects/particle_effect.h"
 #include "persistence/pet_stats.h"
@@ -190,9 +191,14 @@ void Pippaloo::run_behaviour_ticks(int ticks, const World &world)
 {
     if (dragging_)
         return; // a held pet neither falls nor chooses
-    if (making_room_) {
-        // Hidden for a fullscreen window: time runs on, but the pet stays
-        // where it was.
+    // Hidden for a fullscreen window, or about to be: time runs on, but the
+    // pet stays where it was. It holds still from the first look that knows
+    // of the fullscreen window, before the look that hides it, so that it
+    // never rides the window it stands on up as the window fills the screen.
+    const bool making_room =
+        making_room_ || FullscreenRoom(world.screens, world.fullscreen_windows, config::HIDE_OVER_FULLSCREEN)
+                            .hides(geometry(), false);
+    if (making_room) {
         for (int tick = 0; tick < ticks; ++tick) {
             behavior_manager_->update_mood();
             behavior_manager_->apply_time_based_behavior();

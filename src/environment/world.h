@@ -43,6 +43,9 @@ struct World {
 
     std::vector<QRect> screens; // in the desktop's order
     QPoint pointer;
+    // The active windows that fill their screen (a film, a game), as the
+    // window lister tells them.
+    std::vector<QRect> fullscreen_windows;
     // What the windows offer, with every screen's ground.
     ScreenEnvironment environment;
     // Every pet the beat serves, itself included, in the heartbeat's order.

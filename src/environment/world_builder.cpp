@@ -25,6 +25,9 @@ const World &WorldBuilder::look(std::vector<PetPlace> pets)
     std::vector<QRect> screens = platform::desktop_screens();
     if (windows_due(world_.steady_ms, screens))
         list_windows(world_.steady_ms, std::move(screens));
+    // After the listing, which reads what the window system told meanwhile:
+    // a window that went fullscreen is known in the same look as its new size.
+    world_.fullscreen_windows = platform::window_lister().active_fullscreen_windows();
     looked_ = true;
     return world_;
 }

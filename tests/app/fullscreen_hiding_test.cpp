@@ -146,4 +146,18 @@ TEST_F(FullscreenHidingTest, APetBehindAFullscreenWindowMeetsNobody)
     EXPECT_TRUE(right->place().free);
 }
 
+TEST_F(FullscreenHidingTest, APetHoldsStillFromTheFirstLookThatKnowsOfTheFullscreenWindow)
+{
+    // Before the look that hides it: a pet standing on the window that
+    // fills its screen would otherwise ride it up, and come back there.
+    open_two_pets();
+    const QPoint in_the_air = left->pos();
+    lister.fullscreen = {LEFT};
+    run_behaviour_ticks(40);
+    EXPECT_EQ(left->pos(), in_the_air);
+    lister.fullscreen = {};
+    run_behaviour_ticks(40);
+    EXPECT_GT(left->pos().y(), in_the_air.y()) << "it falls again once the window is no longer fullscreen";
+}
+
 } // namespace
