@@ -1,9 +1,11 @@
 // What one pet costs per behaviour tick, per drawn frame and per save, on
 // the offscreen platform with a temporary home folder.
+#include "app/pet_owner.h"
 #include "app/pippaloo.h"
 #include "behavior/behavior_manager.h"
 #include "catalogue/config.h"
 #include "catalogue/sprite_manager.h"
+#include "environment/world_builder.h"
 #include "persistence/pet_stats.h"
 #include "persistence/progression.h"
 
@@ -15,15 +17,21 @@ namespace {
 
 void behaviour_tick(benchmark::State &state)
 {
-    Pippaloo pet(config::last_chosen_entry());
+    PetOwner owner;
+    Pippaloo pet(owner, config::last_chosen_entry());
+    // One look at the world serves every tick: the engine's own cost, not the window system's.
+    const bool off = false;
+    WorldBuilder builder(off, off);
+    const World &world = builder.look({});
     for (auto _ : state)
-        pet.behavior_manager().update();
+        pet.behavior_manager().update(world);
 }
 BENCHMARK(behaviour_tick);
 
 void drawn_frame(benchmark::State &state)
 {
-    Pippaloo pet(config::last_chosen_entry());
+    PetOwner owner;
+    Pippaloo pet(owner, config::last_chosen_entry());
     for (auto _ : state) {
         pet.sprite_manager().next_frame();
         benchmark::DoNotOptimize(pet.sprite_manager().get_current_sprite());
