@@ -34,11 +34,13 @@ std::vector<const PetTypeEntry *> pets_open_last_time(const QStringList &stored,
 
 AllPetsWindow::AllPetsWindow(PetOwner &owner) : owner_(owner)
 {
-    // Shown and hidden like a window, it never reaches the screen; the
-    // settings dialog the tray opens over it centres on the primary screen.
+    // Shown and hidden like a window, it never reaches the screen. One
+    // pixel at the primary screen's centre: the settings dialog the tray
+    // opens over it centres there, and the picture Qt keeps of every window
+    // it paints costs nothing (a screen's worth would be 8 MB).
     setAttribute(Qt::WA_DontShowOnScreen);
     setWindowTitle("Pippaloo");
-    setGeometry(platform::desktop().primary_screen_geometry());
+    setGeometry(QRect(platform::desktop().primary_screen_geometry().center(), QSize(1, 1)));
     follow_pets(true);
 }
 

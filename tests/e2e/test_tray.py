@@ -5,6 +5,7 @@ that shows the pet's own pixels."""
 import subprocess
 from pathlib import Path
 
+from desktop import SCREEN_HEIGHT, SCREEN_WIDTH
 from fixture import CAT_SIZE, PetScenario
 from polling import holds_for
 from test_install import IDLE_SHEET
@@ -44,6 +45,21 @@ class Tray(PetScenario):
         self.desktop.click(*icon.center)
         shown = self.wait(lambda: self.window(pet.id), "the pet to show again after a second left click")
         self.assertEqual((shown.x, shown.y), (pet.x, pet.y))
+
+    def test_the_trays_settings_dialog_opens_in_the_middle_of_the_screen(self):
+        tray = self.start_tray()
+        self.launch()
+        self.wait_resting(self.wait_for_new_window(CAT_SIZE, what="the pet window"))
+        icon = self.wait(lambda: (icons := tray.icons()) and icons[-1], "the icon in the tray")
+
+        self.choose_in_tray(icon, "Settings")
+        dialog = self.wait(lambda: next((window for window in self.desktop.visible_top_levels()
+                                         if window.name == "Pippaloo Settings"), None), "the settings dialog")
+        middle = (SCREEN_WIDTH // 2, SCREEN_HEIGHT // 2)
+        self.assertLessEqual(max(abs(dialog.center[0] - middle[0]), abs(dialog.center[1] - middle[1])), 2,
+                             f"the dialog {dialog} is not centred on the screen")
+        self.desktop.keys("Escape")
+        self.wait_unmapped(dialog.id, "Escape to close the settings dialog")
 
     def test_the_icon_shows_the_idle_pets_first_frame_unblended(self):
         tray = self.start_tray()
