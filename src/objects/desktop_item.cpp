@@ -92,10 +92,27 @@ void DesktopItem::shape_frames()
         frame_shapes_.append(picture_shape::shape_of(frame.toImage()));
 }
 
-void DesktopItem::show_frame_shape()
+void DesktopItem::show_frame()
 {
     const bool known = current_frame >= 0 && current_frame < frame_shapes_.size();
-    picture_shape::set_window_shape(*this, known ? frame_shapes_[current_frame].region : QRegion());
+    platform::SurfaceFrame frame;
+    // Items of one picture at one size share their frames.
+    frame.group = QStringLiteral("item:%1@%2").arg(sprite_path).arg(display_size);
+    frame.key = QString::number(current_frame);
+    if (known) {
+        frame.shape = frame_shapes_[current_frame].region;
+        frame.translucent = frame_shapes_[current_frame].translucent;
+    }
+    frame.picture = [this](double scale, bool solid_only) {
+        return picture_shape::drawn(size(), scale, solid_only, [this](QPainter &painter) { draw_frame(painter); });
+    };
+    surface_->show_frame(frame);
+}
+
+void DesktopItem::draw_frame(QPainter &painter) const
+{
+    if (current_frame >= 0 && current_frame < frames.size())
+        painter.drawPixmap(0, 0, frames[current_frame]);
 }
 
 void DesktopItem::create_placeholder()
@@ -117,12 +134,15 @@ void DesktopItem::create_placeholder()
 void DesktopItem::init_ui()
 {
     const bool bed = item_type == QLatin1String("bed");
-    platform::window_system().prepare_floating(*this,
-                                               bed ? platform::FloatingLayer::Bed : platform::FloatingLayer::Item);
-    connect(&platform::window_system(), &platform::WindowSystem::compositing_changed, this,
-            qOverload<>(&QWidget::update));
     setFixedSize(display_size, display_size);
-    show_frame_shape();
+    surface_ =
+        platform::make_floating_surface(*this, bed ? platform::FloatingLayer::Bed : platform::FloatingLayer::Item);
+    if (surface_->is_the_widget())
+        connect(&platform::window_system(), &platform::WindowSystem::compositing_changed, this,
+                qOverload<>(&QWidget::update));
+    else
+        setAttribute(Qt::WA_DontShowOnScreen); // counts as shown, while the surface shows it
+    show_frame();
     show();
     if (bed)
         lower(); // pets lie in front of their bed, not behind it
@@ -198,8 +218,7 @@ void DesktopItem::next_frame()
     if (!is_animated || frames.isEmpty())
         return;
     current_frame = (current_frame + 1) % frames.size();
-    show_frame_shape();
-    update();
+    show_frame();
 }
 
 void DesktopItem::paintEvent(QPaintEvent *)
@@ -208,8 +227,13 @@ void DesktopItem::paintEvent(QPaintEvent *)
         return;
     const bool solid_only = !platform::window_system().compositing() && current_frame < frame_shapes_.size() &&
                             frame_shapes_[current_frame].translucent;
-    picture_shape::paint_window(*this, solid_only,
-                                [this](QPainter &painter) { painter.drawPixmap(0, 0, frames[current_frame]); });
+    picture_shape::paint_window(*this, solid_only, [this](QPainter &painter) { draw_frame(painter); });
+}
+
+void DesktopItem::moveEvent(QMoveEvent *event)
+{
+    surface_->move_to(pos());
+    QWidget::moveEvent(event);
 }
 
 void DesktopItem::mousePressEvent(QMouseEvent *event)
@@ -256,6 +280,7 @@ void DesktopItem::throw_from(const QPoint &release_pos)
 
 void DesktopItem::showEvent(QShowEvent *event)
 {
+    surface_->set_shown(true);
     QWidget::showEvent(event);
     // A bed or a meal opens where it rests, perhaps on a window the pet
     // stands on; a ball falls from the pet's top.
@@ -267,6 +292,7 @@ void DesktopItem::showEvent(QShowEvent *event)
 
 void DesktopItem::hideEvent(QHideEvent *event)
 {
+    surface_->set_shown(false);
     QWidget::hideEvent(event);
     // A removed item stays in its pet's list; it should cost nothing there.
     physics_timer->stop();

@@ -5,12 +5,14 @@
 #pragma once
 
 #include "catalogue/picture_shape.h"
+#include "platform/floating_surface.h"
 
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
 #include <QVector>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QTimer;
@@ -77,6 +79,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -86,9 +89,12 @@ protected:
 private:
     void make_timers();
     void shape_frames();
-    void show_frame_shape();
+    // Hands the frame of now to the surface, which shapes and shows it.
+    void show_frame();
+    void draw_frame(QPainter &painter) const;
     QPixmap fitted(const QPixmap &picture) const;
     void throw_from(const QPoint &release_pos);
 
     QVector<picture_shape::Shape> frame_shapes_; // one per frame
+    std::unique_ptr<platform::FloatingSurface> surface_;
 };

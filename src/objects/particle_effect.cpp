@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -25,12 +26,15 @@ ParticleEffect::ParticleEffect(int x, int y, const QString &particle_type, QWidg
       end_timer(new QTimer(this))
 {
     load_particle_sprite();
-    platform::window_system().prepare_floating(*this, platform::FloatingLayer::Heart);
     // A heart rises over the pet for a second; clicks go through it to the
     // pet, so a quick second pat is not lost on the heart.
     setWindowFlag(Qt::WindowTransparentForInput);
     const int size = frames.isEmpty() ? EMPTY_SIZE : DISPLAY_SIZE;
     setGeometry(x, y, size, size);
+    surface_ = platform::make_floating_surface(*this, platform::FloatingLayer::Heart);
+    if (!surface_->is_the_widget())
+        setAttribute(Qt::WA_DontShowOnScreen); // counts as shown, while the surface shows it
+    // Its very picture changes: a blend where a compositor runs, else a dissolve.
     connect(&platform::window_system(), &platform::WindowSystem::compositing_changed, this,
             &ParticleEffect::show_picture);
     show_picture();
@@ -72,35 +76,70 @@ void ParticleEffect::load_particle_sprite()
 
 void ParticleEffect::show_picture()
 {
+    platform::SurfaceFrame shown;
+    // Every heart of the program shares its frames, each at each opacity.
+    shown.group = QStringLiteral("particle:%1@%2").arg(effect_type).arg(width());
+    shown.picture = [this](double scale, bool solid_only) {
+        return picture_shape::drawn(size(), scale, solid_only,
+                                    [this](QPainter &painter) { draw_picture(painter); });
+    };
     if (frames.isEmpty()) {
-        picture_shape::set_window_shape(*this, {});
+        shown.key = QStringLiteral("none"); // nothing to show: an empty shape
+        surface_->show_frame(shown);
         return;
     }
     const int index = frame % frames.size();
+    const int opacity_step = int(std::lround(opacity * 100));
     if (platform::window_system().compositing()) {
         dissolved_frame_ = QImage();
-        picture_shape::set_window_shape(*this, frame_shapes_.value(index));
+        shown.key = QStringLiteral("%1 at %2%").arg(index).arg(opacity_step);
+        shown.shape = frame_shapes_.value(index);
+        shown.translucent = true;
     } else {
         // Nothing would blend a translucent heart into the desktop, only
         // darken it: it dissolves pixel by pixel instead.
         dissolved_frame_ =
             picture_shape::dissolved(frames[index].toImage(), opacity, DISPLAY_SIZE / SHEET_FRAME_SIZE);
-        picture_shape::set_window_shape(*this, picture_shape::opaque_region(dissolved_frame_));
+        shown.key = QStringLiteral("%1 dissolved to %2%").arg(index).arg(opacity_step);
+        shown.shape = picture_shape::opaque_region(dissolved_frame_);
     }
-    update();
+    surface_->show_frame(shown);
 }
 
-void ParticleEffect::paintEvent(QPaintEvent *)
+void ParticleEffect::draw_picture(QPainter &painter) const
 {
     if (frames.isEmpty())
         return;
-    QPainter painter(this);
     if (!dissolved_frame_.isNull()) {
         painter.drawImage(0, 0, dissolved_frame_);
         return;
     }
     painter.setOpacity(opacity);
     painter.drawPixmap(0, 0, frames[frame % frames.size()]);
+}
+
+void ParticleEffect::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    draw_picture(painter);
+}
+
+void ParticleEffect::moveEvent(QMoveEvent *event)
+{
+    surface_->move_to(pos());
+    QWidget::moveEvent(event);
+}
+
+void ParticleEffect::showEvent(QShowEvent *event)
+{
+    surface_->set_shown(true);
+    QWidget::showEvent(event);
+}
+
+void ParticleEffect::hideEvent(QHideEvent *event)
+{
+    surface_->set_shown(false);
+    QWidget::hideEvent(event);
 }
 
 void ParticleEffect::update_particle()

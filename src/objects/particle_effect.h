@@ -3,12 +3,15 @@
 // life, so owners hold it through a QPointer.
 #pragma once
 
+#include "platform/floating_surface.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QRegion>
 #include <QString>
 #include <QVector>
 #include <QWidget>
+#include <memory>
 
 class QTimer;
 
@@ -41,13 +44,18 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
-    // Shapes and repaints the window for the frame and opacity of now.
+    // Hands the surface the frame and opacity of now.
     void show_picture();
+    void draw_picture(QPainter &painter) const;
     bool life_is_over() const;
     void end_life();
 
     QVector<QRegion> frame_shapes_; // the opaque pixels of each frame
     QImage dissolved_frame_;        // the picture to show where nothing composites, else null
+    std::unique_ptr<platform::FloatingSurface> surface_;
 };

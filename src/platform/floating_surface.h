@@ -1,5 +1,5 @@
-// What shows a floating window's picture on the desktop (pets, and in time
-// items and hearts): the window's own Qt widget everywhere, or, on X11 and
+// What shows a floating window's picture on the desktop (pets, items and
+// hearts): the window's own Qt widget everywhere, or, on X11 and
 // XWayland, a window of the program's own that keeps its frames in the X
 // server, so a new frame or a step costs a request or two instead of a
 // picture upload and Qt's round trips.
@@ -47,8 +47,9 @@ public:
 };
 
 // The surface for a floating window. Native surfaces hand the pointer's presses, moves, releases and double-clicks
-// on their opaque pixels to the widget as Qt's mouse events. PIPPALOO_SURFACES=qt|native chooses where both can
-// serve (native by default on X11).
+// on their opaque pixels to the widget as Qt's mouse events, unless the widget is flagged
+// Qt::WindowTransparentForInput (set it first): then the pointer passes through, as through such a widget.
+// PIPPALOO_SURFACES=qt|native chooses where both can serve (native by default on X11).
 std::unique_ptr<FloatingSurface> make_floating_surface(QWidget &window, FloatingLayer layer);
 
 } // namespace platform

@@ -72,6 +72,17 @@ public:
         return region;
     }
 
+    // The pointer's presses, releases and drags any client selected on the window.
+    std::uint32_t pointer_events(xcb_window_t window)
+    {
+        const Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
+        return attributes
+                   ? attributes->all_event_masks & (XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                                    XCB_EVENT_MASK_BUTTON_MOTION)
+                   : ~0u;
+    }
+
     // The screen's colour at a point, as 0xRRGGBB.
     std::uint32_t colour_at(const QPoint &point)
     {
@@ -170,10 +181,11 @@ struct ShownSurface {
     xcb_window_t window = XCB_NONE;
 };
 
-std::unique_ptr<ShownSurface> shown_surface(TestDisplay &display)
+std::unique_ptr<ShownSurface> shown_surface(TestDisplay &display, Qt::WindowFlags flags = {})
 {
     auto shown = std::make_unique<ShownSurface>();
     shown->widget.setWindowTitle("Pippaloo");
+    shown->widget.setWindowFlags(shown->widget.windowFlags() | flags);
     shown->widget.setGeometry(PLACE);
     shown->surface = platform::make_floating_surface(shown->widget, platform::FloatingLayer::Pet);
     platform::SurfaceFrame frame{"test@32", "red", OUTLINE, false, [](double scale, bool) {
@@ -231,6 +243,23 @@ TEST(NativeSurface, MadeWhileACompositorRunsItShowsWholeAndTakesClicksOnItsOutli
     EXPECT_EQ(display.shape(shown->window, XCB_SHAPE_SK_BOUNDING), QRegion(0, 0, 32, 32));
     display.stop_compositor();
     EXPECT_TRUE(wait_until([] { return !platform::window_system().compositing(); }));
+}
+
+TEST(NativeSurface, AWidgetTransparentForInputLetsThePointerThroughWithOrWithoutACompositor)
+{
+    TestDisplay display;
+    const auto shown = shown_surface(display, Qt::WindowTransparentForInput);
+    ASSERT_NE(shown->window, XCB_NONE);
+    EXPECT_EQ(display.shape(shown->window, XCB_SHAPE_SK_BOUNDING), OUTLINE) << "it still shows its outline";
+    EXPECT_EQ(display.shape(shown->window, XCB_SHAPE_SK_INPUT), QRegion()) << "but takes no press anywhere";
+    display.start_compositor();
+    EXPECT_TRUE(
+        wait_until([&] { return display.shape(shown->window, XCB_SHAPE_SK_BOUNDING) == QRegion(0, 0, 32, 32); }));
+    EXPECT_EQ(display.shape(shown->window, XCB_SHAPE_SK_INPUT), QRegion());
+    display.stop_compositor();
+    EXPECT_TRUE(wait_until([&] { return display.shape(shown->window, XCB_SHAPE_SK_BOUNDING) == OUTLINE; }));
+    EXPECT_EQ(display.shape(shown->window, XCB_SHAPE_SK_INPUT), QRegion());
+    EXPECT_EQ(display.pointer_events(shown->window), 0u) << "and asks for no press or drag";
 }
 
 TEST(NativeSurface, HandsThePointerToTheWidgetAndTellsADoubleClickByItsTime)

@@ -275,6 +275,8 @@ private:
     SurfaceFrame frame_; // shown now, kept to show it anew when the compositor comes or goes
     QString shown_key_;
     QString group_;
+    // False for a window the pointer passes through (Qt's WindowTransparentForInput).
+    bool takes_input_;
     QMetaObject::Connection compositing_;
     // The last press, to tell a double-click as Qt does.
     xcb_timestamp_t last_press_time_ = 0;
@@ -285,17 +287,18 @@ private:
 
 NativeSurface::NativeSurface(NativeSurfaces &surfaces, QWidget &widget, FloatingLayer layer)
     : surfaces_(surfaces), connection_(surfaces.session().connection()), widget_(&widget),
-      window_(xcb_generate_id(connection_))
+      window_(xcb_generate_id(connection_)),
+      takes_input_(!widget.windowFlags().testFlag(Qt::WindowTransparentForInput))
 {
     const Visual &visual = surfaces_.visual();
     native_size_ = QSize(int(std::lround(widget.width() * scale())), int(std::lround(widget.height() * scale())));
     const QPoint at = native_point(widget.pos());
     // In the order of their bits: no background of its own (the frame's
     // pixmap is), no border, unmanaged, the pointer's presses and drags.
-    const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, 1,
-                                    XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                                        XCB_EVENT_MASK_BUTTON_MOTION,
-                                    visual.colormap};
+    const std::uint32_t pointer_events =
+        takes_input_ ? XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION
+                     : XCB_EVENT_MASK_NO_EVENT;
+    const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, 1, pointer_events, visual.colormap};
     xcb_create_window(connection_, visual.depth, window_, surfaces_.session().root(), std::int16_t(at.x()),
                       std::int16_t(at.y()), std::uint16_t(native_size_.width()),
                       std::uint16_t(native_size_.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual.id,
@@ -303,7 +306,11 @@ NativeSurface::NativeSurface(NativeSurfaces &surfaces, QWidget &widget, Floating
                           XCB_CW_COLORMAP,
                       values);
     name_window();
-    surfaces_.hear(window_, [this](const xcb_generic_event_t &event) { hear(event); });
+    if (takes_input_)
+        surfaces_.hear(window_, [this](const xcb_generic_event_t &event) { hear(event); });
+    else // an empty input shape: every press reaches the window below
+        xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+                             window_, 0, 0, 0, nullptr);
     x11::keep_native_floating(window_, layer);
     compositing_ = QObject::connect(&window_system(), &WindowSystem::compositing_changed, &widget,
                                     [this] { compositing_changed(); });
@@ -414,16 +421,20 @@ void NativeSurface::show_frame(const SurfaceFrame &frame)
         return; // a picture of another size than the window: nothing to show
     xcb_change_window_attributes(connection_, window_, XCB_CW_BACK_PIXMAP, &server.picture);
     xcb_clear_area(connection_, 0, window_, 0, 0, 0, 0);
-    xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, bounding ? XCB_SHAPE_SK_BOUNDING : XCB_SHAPE_SK_INPUT, window_,
-                   0, 0, server.mask);
+    if (bounding)
+        xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window_, 0, 0, server.mask);
+    else if (takes_input_)
+        xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window_, 0, 0, server.mask);
 }
 
 void NativeSurface::compositing_changed()
 {
-    // The kind of shape the window leaves goes back to the whole window.
-    const bool bounding = surfaces_.bounding_shapes();
-    xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, bounding ? XCB_SHAPE_SK_INPUT : XCB_SHAPE_SK_BOUNDING, window_,
-                   0, 0, XCB_NONE);
+    // The kind of shape the window leaves goes back to the whole window;
+    // one the pointer passes through keeps its empty input shape.
+    if (!surfaces_.bounding_shapes())
+        xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window_, 0, 0, XCB_NONE);
+    else if (takes_input_)
+        xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window_, 0, 0, XCB_NONE);
     shown_key_.clear();
     if (frame_.picture)
         show_frame(frame_);
