@@ -5,6 +5,7 @@
 
 #include "catalogue/config.h"
 #include "environment/fullscreen_room.h"
+#include "environment/world.h"
 #include "objects/desktop_item.h"
 #include "objects/particle_effect.h"
 #include "platform/seams.h"
@@ -26,14 +27,35 @@ std::vector<QRect> screens()
 
 FullscreenHiding::FullscreenHiding(PetOwner &owner) : owner_(owner)
 {
+    connect(&owner_.heartbeat(), &Heartbeat::beaten, this, [this] { check_in(owner_.heartbeat().world()); });
+    soon_.setSingleShot(true);
+    soon_.setInterval(0);
+    connect(&soon_, &QTimer::timeout, this, &FullscreenHiding::check);
+    if (platform::window_lister().tell_active_changes([this] { soon_.start(); }))
+        return;
     connect(&timer_, &QTimer::timeout, this, &FullscreenHiding::check);
     timer_.start(CHECK_MS);
 }
 
+FullscreenHiding::~FullscreenHiding()
+{
+    platform::window_lister().tell_active_changes({});
+}
+
 void FullscreenHiding::check()
 {
-    const FullscreenRoom room(screens(), platform::window_lister().active_fullscreen_windows(),
-                              config::HIDE_OVER_FULLSCREEN);
+    arrange(screens(), platform::window_lister().active_fullscreen_windows());
+}
+
+void FullscreenHiding::check_in(const World &world)
+{
+    // The beat has just looked at the screens and the active windows.
+    arrange(world.screens, world.fullscreen_windows);
+}
+
+void FullscreenHiding::arrange(const std::vector<QRect> &screens, const std::vector<QRect> &fullscreen_windows)
+{
+    const FullscreenRoom room(screens, fullscreen_windows, config::HIDE_OVER_FULLSCREEN);
     std::vector<QWidget *> hiding;
     for (const auto &pet : owner_.pets()) {
         if (room.hides(pet->geometry(), pet->is_dragging()))

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -87,6 +88,13 @@ public:
     // knows and reads the desktop again only when told it changed. Empty
     // where the platform cannot tell.
     virtual std::vector<QRect> active_fullscreen_windows() const { return {}; }
+    // From now on calls `changed` soon after the active window, or whether it
+    // fills its screen, may have changed, so a caller need not keep asking
+    // active_fullscreen_windows. It may be called while the lister hears the
+    // desktop: it should only take note. One caller at a time; an empty
+    // function stops the calls. False where the lister cannot tell: the
+    // caller then asks now and then.
+    virtual bool tell_active_changes(std::function<void()> /*changed*/) { return false; }
 };
 
 class Folders {

@@ -15,7 +15,14 @@ namespace {
 const QRect LEFT(0, 0, 1920, 1080);
 const QRect RIGHT(1920, 0, 1920, 1080);
 
-class FullscreenHidingTest : public OwnerFixture {
+// The lister is there before the owner, whose hiding asks it at once
+// whether it tells of changes of the active window: this one does.
+struct ListerThatTells {
+    ListerThatTells() { lister.tells = true; }
+    fakes::FakeWindowLister lister;
+};
+
+class FullscreenHidingTest : public ListerThatTells, public OwnerFixture {
 protected:
     void SetUp() override
     {
@@ -43,7 +50,6 @@ protected:
         owner.fullscreen_hiding().check();
     }
 
-    fakes::FakeWindowLister lister;
     Pippaloo *left = nullptr;
     Pippaloo *right = nullptr;
     DesktopItem *ball = nullptr;
@@ -134,6 +140,23 @@ TEST_F(FullscreenHidingTest, APetWhoseScreenIsUnpluggedComesBackAndLivesOn)
     EXPECT_FALSE(right->making_room());
     run_behaviour_ticks(40);
     EXPECT_TRUE(LEFT.contains(right->geometry().center())) << "brought onto the screen left";
+}
+
+TEST_F(FullscreenHidingTest, ItLooksWhenTheListerTellsOfAChangeAndAfterEveryBeat)
+{
+    open_two_pets();
+    lister.fullscreen = {LEFT};
+    lister.tell();
+    EXPECT_TRUE(left->isVisible()) << "told while the lister reads, it looks only once that is done";
+    for (int turn = 0; turn < 10 && left->isVisible(); ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(left->isVisible());
+
+    // Unannounced, the window is no longer fullscreen: the next beat's look knows.
+    lister.fullscreen = {};
+    run_behaviour_ticks(1);
+    EXPECT_TRUE(left->isVisible());
+    EXPECT_TRUE(ball->isVisible());
 }
 
 TEST_F(FullscreenHidingTest, APetBehindAFullscreenWindowMeetsNobody)

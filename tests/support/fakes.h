@@ -95,10 +95,23 @@ public:
     }
     std::uint64_t change_count() const override { return changes; }
     std::vector<QRect> active_fullscreen_windows() const override { return fullscreen; }
+    bool tell_active_changes(std::function<void()> told) override
+    {
+        changed = std::move(told);
+        return tells;
+    }
+    // The active window changed, as a lister that tells says it.
+    void tell() const
+    {
+        if (changed)
+            changed();
+    }
 
     std::vector<platform::RawWindow> windows; // topmost first
     std::uint64_t changes = 0;                // a test moves it to tell of a change
     std::vector<QRect> fullscreen;            // the active windows that are fullscreen
+    bool tells = false;                       // whether it says it tells of active changes
+    std::function<void()> changed;            // whom it tells
     mutable int calls = 0;
 
 private:

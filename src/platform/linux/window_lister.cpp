@@ -29,7 +29,7 @@ std::uint32_t own_pid()
 
 // The lister for the choice; a choice whose shell cannot be asked is changed
 // to what serves instead, so that what is reported is what serves.
-const WindowLister &lister_for(wayland::WindowSourceChoice &choice, const wayland::Session &session)
+WindowLister &lister_for(wayland::WindowSourceChoice &choice, const wayland::Session &session)
 {
     static std::unique_ptr<WindowLister> lister;
     switch (choice.source) {
@@ -95,6 +95,10 @@ public:
             window = from_device_pixels(window, screens);
         return windows;
     }
+    bool tell_active_changes(std::function<void()> changed) override
+    {
+        return chosen().tell_active_changes(std::move(changed));
+    }
 
     // The choice, once Qt has named its platform.
     const std::optional<wayland::WindowSourceChoice> &choice() const
@@ -104,7 +108,7 @@ public:
     }
 
 private:
-    const WindowLister &chosen() const
+    WindowLister &chosen() const
     {
         if (chosen_)
             return *chosen_;
@@ -117,7 +121,7 @@ private:
         return *chosen_;
     }
 
-    mutable const WindowLister *chosen_ = nullptr;
+    mutable WindowLister *chosen_ = nullptr;
     mutable std::optional<wayland::WindowSourceChoice> choice_;
 };
 

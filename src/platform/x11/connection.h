@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -106,6 +107,10 @@ public:
     // its moves, its end) as well, and no longer of the one followed before;
     // 0 follows none.
     virtual void follow_window(WindowId window) = 0;
+    // From now on `heard` hears each event as it arrives, before take_events
+    // gives it, and arriving events wake the program; an empty function stops
+    // it. It hears while the connection is read, so it only takes note.
+    virtual void on_arrival(std::function<void(const DesktopEvent &)> heard) = 0;
 };
 
 } // namespace platform::x11

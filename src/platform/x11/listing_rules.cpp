@@ -98,9 +98,32 @@ x11::Connection *X11WindowLister::live_connection() const
 {
     if (connection_ && !connection_->is_alive())
         drop_connection();
-    if (!connection_)
+    if (!connection_) {
         connection_ = connect_();
+        if (connection_)
+            hear_arrivals();
+    }
     return connection_ && connection_->is_alive() ? connection_.get() : nullptr;
+}
+
+void X11WindowLister::hear_arrivals() const
+{
+    if (!active_changed_) {
+        connection_->on_arrival({});
+        return;
+    }
+    connection_->on_arrival([this](const x11::DesktopEvent &event) {
+        if (touches_active(event))
+            active_changed_();
+    });
+}
+
+bool X11WindowLister::tell_active_changes(std::function<void()> changed)
+{
+    active_changed_ = std::move(changed);
+    if (connection_)
+        hear_arrivals();
+    return true;
 }
 
 void X11WindowLister::drop_connection() const

@@ -28,10 +28,14 @@ public:
     // after the events said the active window, its state or its place
     // changed; otherwise it costs no round trip to the server.
     std::vector<QRect> active_fullscreen_windows() const override;
+    // Told by the events that touch the active window, as they arrive.
+    bool tell_active_changes(std::function<void()> changed) override;
 
 private:
     x11::Connection *live_connection() const;
     void drop_connection() const;
+    // Hands the connection what hears its events as they arrive.
+    void hear_arrivals() const;
     bool is_shown(const x11::ClientWindow &window, std::optional<std::uint32_t> current_desktop) const;
     bool matters(const x11::DesktopEvent &event) const;
     bool touches_active(const x11::DesktopEvent &event) const;
@@ -52,6 +56,7 @@ private:
     mutable x11::WindowId active_frame_ = 0;
     mutable std::optional<QRect> active_fullscreen_;
     mutable bool active_stale_ = true;
+    std::function<void()> active_changed_;
 };
 
 } // namespace platform

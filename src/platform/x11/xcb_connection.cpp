@@ -76,8 +76,11 @@ public:
     {
         session.select_root_events(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
         listener_ = session.listen([this](const xcb_generic_event_t &event) {
-            if (std::optional<DesktopEvent> known = desktop_event(event))
+            if (std::optional<DesktopEvent> known = desktop_event(event)) {
                 events_.push_back(*known);
+                if (heard_)
+                    heard_(*known);
+            }
         });
     }
     ~XcbConnection() override
@@ -97,6 +100,12 @@ public:
     std::vector<DesktopEvent> take_events() override;
     std::optional<WindowId> read_active_window() override;
     void follow_window(WindowId window) override;
+    void on_arrival(std::function<void(const DesktopEvent &)> heard) override
+    {
+        heard_ = std::move(heard);
+        if (heard_ && session_open())
+            session_->wake_on_events(true);
+    }
 
 private:
     struct WindowRequests {
@@ -137,6 +146,7 @@ private:
     xcb_connection_t *connection_;
     int listener_ = 0;
     std::vector<DesktopEvent> events_; // heard since the last take
+    std::function<void(const DesktopEvent &)> heard_;
     xcb_ewmh_connection_t ewmh_;
     xcb_window_t root_;
     xcb_atom_t gtk_frame_extents_;

@@ -37,6 +37,15 @@ struct FakeServer {
     bool drops_while_reading = false;
     int connections = 0;
     int generation = 0;
+    std::function<void(const DesktopEvent &)> hearer; // the live connection's
+
+    // An event comes in: heard at once, and taken with the others later.
+    void arrive(const DesktopEvent &event)
+    {
+        events.push_back(event);
+        if (hearer)
+            hearer(event);
+    }
 };
 
 class FakeConnection final : public platform::x11::Connection {
@@ -76,6 +85,10 @@ public:
         return server_.active;
     }
     void follow_window(WindowId window) override { server_.followed = window; }
+    void on_arrival(std::function<void(const DesktopEvent &)> heard) override
+    {
+        server_.hearer = std::move(heard);
+    }
 
 private:
     FakeServer &server_;
@@ -413,6 +426,8 @@ TEST_F(X11WindowListerTest, ReadsTheActiveWindowAgainOnlyWhenTheEventsSaySo)
     ClientWindow film = client(1, QRect(0, 0, 1920, 1080));
     serve({client(2), film});
     server.active = 1;
+    int told = 0;
+    EXPECT_TRUE(lister.tell_active_changes([&told] { ++told; }));
     EXPECT_TRUE(lister.active_fullscreen_windows().empty());
     EXPECT_EQ(server.followed, 1u) << "its state changes are followed from the first reading";
     ASSERT_EQ(server.active_reads, 1);
@@ -436,11 +451,18 @@ TEST_F(X11WindowListerTest, ReadsTheActiveWindowAgainOnlyWhenTheEventsSaySo)
     int reads = server.active_reads;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        server.events = {row.event};
+        const int told_before = told;
+        server.arrive(row.event);
+        EXPECT_EQ(told, row.read_again ? told_before + 1 : told_before)
+            << "told as the event arrives, or not at all";
         lister.active_fullscreen_windows();
         EXPECT_EQ(server.active_reads, row.read_again ? reads + 1 : reads);
         reads = server.active_reads;
     }
+    lister.tell_active_changes({});
+    server.arrive({Kind::ActiveWindowChanged, 0, false});
+    EXPECT_EQ(told, 6) << "no longer told once the caller stopped it";
+    lister.active_fullscreen_windows();
 
     // The window goes fullscreen; the window manager says so in its state.
     server.windows[1].fullscreen = true;
@@ -459,6 +481,8 @@ TEST_F(X11WindowListerTest, EventsReadForTheActiveWindowStillCountAsChanges)
 {
     serve({client(1)});
     server.active = 1;
+    bool told = false;
+    lister.tell_active_changes([&told] { told = true; });
     listed_ids();
     ASSERT_EQ(lister.change_count(), 0u);
     server.events = {{Kind::Configured, 1001, false}};
@@ -471,9 +495,12 @@ TEST_F(X11WindowListerTest, EventsReadForTheActiveWindowStillCountAsChanges)
     serve({film});
     server.up = false;
     EXPECT_TRUE(lister.active_fullscreen_windows().empty());
+    server.hearer = nullptr; // gone with the lost connection
     server.up = true;
     ++server.generation;
     EXPECT_EQ(lister.active_fullscreen_windows(), std::vector<QRect>{QRect(0, 0, 1920, 1080)});
+    server.arrive({Kind::ActiveWindowChanged, 0, false});
+    EXPECT_TRUE(told) << "the new connection's events tell too";
 }
 
 } // namespace
