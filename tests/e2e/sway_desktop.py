@@ -176,5 +176,9 @@ class NativeWindow:
         """Puts the window's visible top-left corner (its title bar's) at x, y."""
         self.sway.command(f"[pid={self.process.pid}] move position {x} {y}")
 
+    def fullscreen(self, on):
+        """Makes the window fill its output, or no longer."""
+        self.sway.command(f"[pid={self.process.pid}] fullscreen {'enable' if on else 'disable'}")
+
     def close(self):
         end_process(self.process)

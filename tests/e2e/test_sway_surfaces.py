@@ -2,7 +2,8 @@
 XWayland, and the windows they climb come from sway's own tree. A black cat
 that falls onto a foot window stands on its title bar's top, rides along
 when the window moves and falls when it closes, on an unscaled desktop and
-on one at scale 2; a bird perches on its corner."""
+on one at scale 2; a bird perches on its corner; a pet makes room while a
+window fills the screen."""
 
 import os
 import unittest
@@ -112,6 +113,17 @@ class SwaySurfaces(SwayDesktop):
         frame = foot.frame()
         self.launch_on_sway(*(["crow"] * BIRDS), seed=BIRD_SEED)
         self.wait_for_a_bird_on_a_top_corner(frame.x, frame.y, frame.width, BIRDS, PERCH_TIMEOUT)
+
+
+    def test_a_pet_hides_while_a_native_window_is_fullscreen_and_comes_back_where_it_was(self):
+        foot = self.open_foot(400, 200, 100, 100)
+        self.launch_on_sway()
+        pet = self.wait_resting(self.wait_for_new_window(CAT_SIZE, what="the pet window"))
+        foot.fullscreen(True)
+        self.wait_unmapped(pet.id, "the pet to make room for the fullscreen window", REACTION_SECONDS)
+        foot.fullscreen(False)
+        back = self.wait(lambda: self.window(pet.id), "the pet to come back", REACTION_SECONDS)
+        self.assertEqual((back.x, back.y), (pet.x, pet.y))
 
 
 class ScaledSwaySurfaces(SwayDesktop):

@@ -27,10 +27,17 @@ void EventStream::open_if_closed()
     });
     QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
         socket->readAll();
-        ++arrivals_;
+        count_arrival();
     });
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, [this] { ++arrivals_; });
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, [this] { count_arrival(); });
     socket->connectToServer(socket_path_);
+}
+
+void EventStream::count_arrival()
+{
+    ++arrivals_;
+    if (arrived_)
+        arrived_();
 }
 
 } // namespace platform::wayland

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QLocalSocket;
@@ -24,12 +25,17 @@ public:
     void open_if_closed();
     // Grows with every arrival, and once when the stream is lost.
     std::uint64_t arrivals() const { return arrivals_; }
+    // Called at each growth of arrivals from now on; empty for none.
+    void on_arrival(std::function<void()> arrived) { arrived_ = std::move(arrived); }
 
 private:
     QString socket_path_;
     QByteArray hello_;
     std::unique_ptr<QLocalSocket> socket_;
     std::uint64_t arrivals_ = 0;
+    std::function<void()> arrived_;
+
+    void count_arrival();
 };
 
 } // namespace platform::wayland

@@ -29,6 +29,10 @@ public:
     std::uint64_t change_count() const override { return lister_.change_count(); }
     std::optional<PointerReport> pointer() const override { return lister_.pointer(); }
     std::vector<QRect> active_fullscreen_windows() const override { return lister_.active_fullscreen_windows(); }
+    bool tell_active_changes(std::function<void()> changed) override
+    {
+        return lister_.tell_active_changes(std::move(changed));
+    }
 
     // What the shell says of an extension (GetExtensionInfo): empty where it
     // does not know it.

@@ -30,6 +30,10 @@ public:
     std::vector<RawWindow> list_windows() const override { return lister_.list_windows(); }
     std::uint64_t change_count() const override { return lister_.change_count(); }
     std::vector<QRect> active_fullscreen_windows() const override { return lister_.active_fullscreen_windows(); }
+    bool tell_active_changes(std::function<void()> changed) override
+    {
+        return lister_.tell_active_changes(std::move(changed));
+    }
     std::optional<PointerReport> pointer() const override { return lister_.pointer(); }
 
     // Takes the script out of KWin; called on the way out, while the bus is

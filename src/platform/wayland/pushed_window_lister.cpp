@@ -25,7 +25,10 @@ bool PushedWindowLister::receive(const QByteArray &text)
         ++changes_;
     if (pushed->pointer && pushed->pointer != pushed_.pointer)
         ++pointer_moves_;
+    const bool active_changed = pushed->active_fullscreen != pushed_.active_fullscreen;
     pushed_ = std::move(*pushed);
+    if (active_changed && active_changed_)
+        active_changed_();
     return true;
 }
 

@@ -16,6 +16,12 @@ public:
     std::uint64_t change_count() const override { return changes_; }
     std::vector<QRect> active_fullscreen_windows() const override { return pushed_.active_fullscreen; }
     std::optional<PointerReport> pointer() const override;
+    // At each push that changes the active fullscreen windows.
+    bool tell_active_changes(std::function<void()> changed) override
+    {
+        active_changed_ = std::move(changed);
+        return true;
+    }
 
     // False when the text is no window list; the last good one stays, so a
     // broken push never drops a pet from the window it stands on.
@@ -26,6 +32,7 @@ private:
     PushedWindows pushed_;
     std::uint64_t changes_ = 0;
     std::uint64_t pointer_moves_ = 0;
+    std::function<void()> active_changed_;
 };
 
 } // namespace platform

@@ -52,4 +52,11 @@ std::vector<QRect> SwayWindowLister::active_fullscreen_windows() const
     return fullscreen_;
 }
 
+bool SwayWindowLister::tell_active_changes(std::function<void()> changed)
+{
+    events_.on_arrival(std::move(changed));
+    events_.open_if_closed();
+    return true;
+}
+
 } // namespace platform::wayland

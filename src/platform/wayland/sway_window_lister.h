@@ -21,6 +21,8 @@ public:
     std::uint64_t change_count() const override { return events_.arrivals(); }
     // As the last tree said, asked for again when sway told of a change since.
     std::vector<QRect> active_fullscreen_windows() const override;
+    // At every event sway sends: each may be the one that changed it.
+    bool tell_active_changes(std::function<void()> changed) override;
 
 private:
     QString socket_path_;

@@ -170,4 +170,36 @@ TEST(PushedWindowLister, CountsOnlyPushesThatChangeTheWindowsAndKeepsTheLastGood
     EXPECT_TRUE(lister.list_windows().empty());
 }
 
+TEST(PushedWindowLister, TellsOfPushesThatChangeTheActiveFullscreenWindowOnly)
+{
+    platform::PushedWindowLister lister(OWN_PID);
+    int told = 0;
+    EXPECT_TRUE(lister.tell_active_changes([&told] { ++told; }));
+    const QByteArray film = window_json("film", 0, R"(, "fullscreen": true, "active": true)");
+    const QByteArray moved = window_json("film", 40, R"(, "fullscreen": true, "active": true)");
+    const QByteArray windowed = window_json("film", 0, R"(, "fullscreen": false, "active": true)");
+    struct Row {
+        const char *name;
+        QByteArray push;
+        int told;
+    };
+    const std::vector<Row> rows = {
+        {"a window, not fullscreen", list_json({windowed}), 0},
+        {"it goes fullscreen", list_json({film}), 1},
+        {"the same again, the pointer moved", list_json({film}, R"(, "pointer": {"x": 1, "y": 2})"), 1},
+        {"another window opens behind it", list_json({film, window_json("other", 5)}), 1},
+        {"it moves", list_json({moved}), 2},
+        {"a broken push", "{\"windows\": [", 2},
+        {"it leaves fullscreen", list_json({windowed}), 3},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        lister.receive(row.push);
+        EXPECT_EQ(told, row.told);
+    }
+    lister.tell_active_changes({});
+    lister.receive(list_json({film}));
+    EXPECT_EQ(told, 3) << "no longer told once the caller stopped it";
+}
+
 } // namespace
