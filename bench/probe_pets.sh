@@ -33,25 +33,6 @@ strip="$(find "$build/sprites" -path '*Mochi*' -name 'Idle.png' | head -n 1)"
 
 source "$here/probe_common.sh"
 
-# From the program's log of its beats (a header, then "at_ms late_ms took_ms
-# moving pets" a beat), those from the end of settling on: the share of pets
-# that moved, and the beats' lateness p50/p99/max with the longest beat.
-beats_measured() {
-    local from=$(( ${settle:-5} * 1000 )) share count longest
-    read -r share count longest < <(awk -v from="$from" '
-        NR > 1 && $1 >= from { n++; moving += $4; pets += $5; if ($3 > took) took = $3 }
-        END { printf "%.3f %d %d\n", (pets ? moving / pets : 0), n, took }' "$1")
-    if [ "$count" -eq 0 ]; then
-        echo "0 -"
-        return
-    fi
-    awk -v from="$from" 'NR > 1 && $1 >= from { print $2 }' "$1" | sort -n |
-        awk -v n="$count" -v share="$share" -v longest="$longest" '
-            NR == int(n * 0.5) + 1 { p50 = $1 }
-            NR == int(n * 0.99) + 1 { p99 = $1 }
-            END { printf "%s %d/%d/%d(%d)\n", share, p50, p99, $1, longest }'
-}
-
 printf '%5s %6s %12s %12s %7s %9s %9s %7s %14s\n' pets round bare_cpu pippaloo_cpu ratio bare_mb pippa_mb walking 'late_ms_p50/p99/max(longest beat)'
 # Starts Pippaloo with that many pets, from the random seed $seed, logging
 # its beats to the file given.

@@ -4,9 +4,11 @@
 # program's CPU, its server's CPU, their total (CPU seconds a minute) and the
 # program's peak memory. Compared: Pippaloo with one Mochi and with seven
 # and fifty mixed pets, the toolkit-free floor with as many windows
-# (bench/xcb_floor.cpp: server-side frames, half of them walking unless
-# PROBE_WALKING says otherwise), and, where Debian's packages are installed,
-# other desktop pets as references: seven xpenguins and one oneko.
+# (bench/xcb_floor.cpp: server-side frames), all still and all walking, and,
+# where Debian's packages are installed, other desktop pets as references:
+# seven xpenguins and one oneko. After each round, every Pippaloo run is set
+# against the floor with the share of windows walking that its pets walked
+# (from its beat log), between the two.
 # Pippaloo runs once for each of its floating surfaces in PROBE_SURFACES
 # (native X11 windows and Qt widgets by default), side by side.
 #
@@ -16,13 +18,14 @@ seconds="${1:-40}"
 rounds="${2:-2}"
 build="${3:-build}"
 counts="${4:-1 7 50}"
-walking="${PROBE_WALKING:-0.5}"
 surfaces="${PROBE_SURFACES:-native qt}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 for needed in "$build/pippaloo" "$build/xcb_floor"; do
     [ -x "$needed" ] || { echo "no $needed; build with -DPIPPALOO_BENCH=ON first" >&2; exit 1; }
 done
 
+# Debian puts oneko in /usr/games, which a root shell's PATH leaves out.
+PATH="$PATH:/usr/games"
 PROBE_OWN_SERVERS=1
 source "$here/probe_common.sh"
 
@@ -56,15 +59,37 @@ on_own_server() {
 }
 
 labels=()
+logs=()   # the beat log of each program that keeps one (Pippaloo), else empty
 queue() {
     labels+=("$1")
+    logs+=("${log:-}")
     shift
     on_own_server "$@"
+}
+
+# For each Pippaloo run, the floor with the same share of its windows
+# walking as the pets walked: the floor's cost grows in proportion to that
+# share, so it lies that far between the floor all still and all walking.
+floor_lines() {
+    local i
+    for i in "${!labels[@]}"; do
+        [ -n "${logs[i]}" ] || continue
+        local count="${labels[i]%% *}" share still=-1 moving=-1 j
+        read -r share _ < <(beats_measured "${logs[i]}")
+        for j in "${!labels[@]}"; do
+            [ "${labels[j]}" = "$count floor, still" ] && still="${totals[j]}"
+            [ "${labels[j]}" = "$count floor, walking" ] && moving="${totals[j]}"
+        done
+        awk -v label="${labels[i]}" -v m="$share" -v s="$still" -v w="$moving" -v p="${totals[i]}" 'BEGIN {
+            f = s + m * (w - s)
+            printf "  %-28s walked %.2f, floor there %.2f, ratio %.2f\n", label, m, f, (f > 0 ? p / f : 0) }'
+    done
 }
 
 for ((round = 1; round <= rounds; round++)); do
     seed=$round
     labels=()
+    logs=()
     for count in $counts; do
         if [ "$count" = 1 ]; then
             arguments=(--pet mochi)
@@ -76,14 +101,13 @@ for ((round = 1; round <= rounds; round++)); do
         for surface in $surfaces; do
             home="$scratch/home-$count-$surface-$round"
             write_home "$home"
+            log="$scratch/ticks-$count-$surface-$round"
             queue "$what, $surface" env HOME="$home" XDG_RUNTIME_DIR="$home" PIPPALOO_SURFACES="$surface" \
-                "$build/pippaloo" "${arguments[@]}"
+                PIPPALOO_TICK_LOG="$log" "$build/pippaloo" "${arguments[@]}"
+            log=""
         done
-        if [ "$count" = 1 ]; then
-            queue "1 floor, standing" "$build/xcb_floor" 1 0
-        else
-            queue "$count floor, $walking walking" "$build/xcb_floor" "$count" "$walking"
-        fi
+        queue "$count floor, still" "$build/xcb_floor" "$count" 0
+        queue "$count floor, walking" "$build/xcb_floor" "$count" 1
     done
     command -v xpenguins >/dev/null && queue "xpenguins -n 7" xpenguins -n 7
     command -v oneko >/dev/null && queue "oneko" oneko
@@ -97,18 +121,23 @@ for ((round = 1; round <= rounds; round++)); do
         server_before[i]=$(cpu_ns "${server_of[i]}")
     done
     sleep "$seconds"
-    echo "round $round ($seconds s): program / X server / total CPU s a minute, program peak MB"
+    lines=() totals=()
     for i in "${!programs[@]}"; do
         after=$(cpu_ns "${programs[i]}")
         server_after=$(cpu_ns "${server_of[i]}")
         peak_kb=$(awk '/VmHWM/ {print $2}' "/proc/${programs[i]}/status")
-        awk -v label="${labels[i]}" -v b="${before[i]}" -v a="$after" -v sb="${server_before[i]}" \
+        lines[i]=$(awk -v label="${labels[i]}" -v b="${before[i]}" -v a="$after" -v sb="${server_before[i]}" \
             -v sa="$server_after" -v s="$seconds" -v kb="$peak_kb" 'BEGIN {
                 p = (a - b) / 1e9 * 60 / s; x = (sa - sb) / 1e9 * 60 / s
-                printf "  %-28s %6.2f %6.2f %6.2f %6.1f\n", label, p, x, p + x, kb / 1024 }'
+                printf "  %-28s %6.2f %6.2f %6.2f %6.1f\n", label, p, x, p + x, kb / 1024 }')
+        totals[i]=$(awk '{ print $(NF - 1) }' <<<"${lines[i]}")
     done
+    # The programs write their beat logs as they end.
     kill "${running[@]}" 2>/dev/null || true
     wait "${running[@]}" 2>/dev/null || true
     running=()
     stop_servers
+    echo "round $round ($seconds s): program / X server / total CPU s a minute, program peak MB"
+    printf '%s\n' "${lines[@]}"
+    floor_lines
 done
