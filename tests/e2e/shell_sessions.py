@@ -155,16 +155,14 @@ class KWinSession:
         self._scratch.cleanup()
 
 
-class NativeWindow:
-    """weston-terminal, a Wayland client of the session's own, placed and
-    read through scenario scripts that KWin runs (it prints what they find to
-    its output, which the scenario reads)."""
+class WestonTerminal:
+    """weston-terminal, a Wayland client of the session: started in its
+    environment and waited for until the session shows it. A shell's own
+    kind says how its frame is read and moved (read_frame, move)."""
 
-    def __init__(self, session, font_size=None):
-        """font_size sets its size: 80 columns by 24 rows of it."""
+    def __init__(self, session, env, options=()):
         self.session = session
-        size = [f"--font-size={font_size}"] if font_size else []
-        self.process = start_process(["weston-terminal", "--shell=/bin/cat", *size], env=session.native_env(),
+        self.process = start_process(["weston-terminal", "--shell=/bin/cat", *options], env=env,
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         self.frame = None
@@ -173,6 +171,18 @@ class NativeWindow:
         except BaseException:
             self.close()
             raise
+
+    def close(self):
+        end_process(self.process)
+
+
+class NativeWindow(WestonTerminal):
+    """A weston-terminal placed and read through scenario scripts that KWin
+    runs (it prints what they find to its output, which the scenario reads)."""
+
+    def __init__(self, session, font_size=None):
+        """font_size sets its size: 80 columns by 24 rows of it."""
+        super().__init__(session, session.native_env(), [f"--font-size={font_size}"] if font_size else [])
 
     def _report(self, action):
         """Runs action on the window (as `window`) in KWin and gives its frame
@@ -203,9 +213,6 @@ print("{tag} end");
         self.frame = self._report(f"const wanted = window.frameGeometry; wanted.x = {x}; wanted.y = {y}; "
                                   "window.frameGeometry = wanted;")
         return self.frame
-
-    def close(self):
-        end_process(self.process)
 
 
 # A scenario's own extension, in the GNOME Shell it starts only: it lets the
@@ -375,21 +382,12 @@ class GnomeSession:
         self._scratch.cleanup()
 
 
-class GnomeNativeWindow:
-    """weston-terminal, a Wayland client of the GNOME session, placed and
-    read through the shell's Eval."""
+class GnomeNativeWindow(WestonTerminal):
+    """A weston-terminal of the GNOME session, placed and read through the
+    shell's Eval."""
 
     def __init__(self, session):
-        self.session = session
-        self.process = start_process(["weston-terminal", "--shell=/bin/cat"], env=session.session_env(),
-                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
-        self.frame = None
-        try:
-            self.frame = wait_until(self.read_frame, STARTUP_TIMEOUT, "weston-terminal to show", session.describe)
-        except BaseException:
-            self.close()
-            raise
+        super().__init__(session, session.session_env())
 
     def _window(self):
         return (f"global.get_window_actors().map((actor) => actor.get_meta_window())"
@@ -423,9 +421,6 @@ class GnomeNativeWindow:
             return None
         self.frame = wait_until(landed, STARTUP_TIMEOUT, f"the window to move to {(x, y)}", self.session.describe)
         return self.frame
-
-    def close(self):
-        end_process(self.process)
 
 
 def send_hostile_pushes(env, names=None):
