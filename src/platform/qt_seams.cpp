@@ -2,6 +2,7 @@
 #include "pointer_choice.h"
 #include "seams.h"
 #include "window_lister_platform.h"
+#include "window_system.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -82,7 +83,11 @@ public:
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
     }
-    QPoint cursor_pos() const override { return pointer_choice_.choose(QCursor::pos(), window_lister().pointer()); }
+    QPoint cursor_pos() const override
+    {
+        const std::optional<QPoint> own_reading = window_system().pointer();
+        return pointer_choice_.choose(own_reading ? *own_reading : QCursor::pos(), window_lister().pointer());
+    }
 
 private:
     mutable PointerChoice pointer_choice_;

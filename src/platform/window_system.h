@@ -9,6 +9,8 @@
 #include "seams.h"
 
 #include <QObject>
+#include <QPoint>
+#include <optional>
 
 class QRegion;
 class QWidget;
@@ -46,6 +48,11 @@ public:
     // uncovers. Here through Qt's mask; a window system may do it more
     // cheaply.
     virtual void set_shape(QWidget &window, const QRegion &shape);
+
+    // Where the pointer is, in the program's pixels, asked on the window
+    // system's own connection where it has one: Qt's own question also wakes
+    // Qt's reader thread, at every beat. Nothing where it cannot tell.
+    virtual std::optional<QPoint> pointer() const { return std::nullopt; }
 
 signals:
     void compositing_changed(bool compositing);

@@ -8,8 +8,9 @@
 #include "server_waits.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QRegion>
 #include <QWidget>
 #include <QWindow>
@@ -81,6 +82,11 @@ public:
         xcb_flush(connection_);
     }
     // Lets go of it, as a compositor does when it ends.
+    void warp_pointer(const QPoint &to)
+    {
+        xcb_warp_pointer(connection_, XCB_NONE, root_, 0, 0, 0, 0, std::int16_t(to.x()), std::int16_t(to.y()));
+        xcb_flush(connection_);
+    }
     void stop_compositor()
     {
         xcb_destroy_window(connection_, owner_);
@@ -178,7 +184,8 @@ TEST(WindowSystemShapes, AnEmptyShapeLeavesNothingAndAWindowThatTakesNoClicksKee
     platform::WindowSystem &system = platform::window_system();
     const auto empty = floating_window();
     system.set_shape(*empty, QRegion());
-    EXPECT_TRUE(shape_once_it_is(display, xcb_window_t(empty->winId()), XCB_SHAPE_SK_BOUNDING, QRegion()).isEmpty());
+    EXPECT_TRUE(
+        shape_once_it_is(display, xcb_window_t(empty->winId()), XCB_SHAPE_SK_BOUNDING, QRegion()).isEmpty());
 
     // Qt keeps the input shape of a window that takes no clicks empty; every
     // check of it follows a bounding shape the same change sent.
@@ -250,6 +257,17 @@ TEST(WindowSystemShapes, WhatANewShapeUncoversIsLeftToTheNewPictureButOtherExpos
     settle();
     display.set_bounding_shape(xcb_window_t(pet->winId()), pet->rect());
     EXPECT_TRUE(wait_until([&] { return exposures.count > 0; })) << "the pet hears of it";
+}
+
+TEST(WindowSystemPointer, ReadsThePointerOnItsOwnConnectionWhereQtDoes)
+{
+    TestDisplay display;
+    for (const QPoint &to : {QPoint(123, 45), QPoint(0, 0), QPoint(700, 500)}) {
+        SCOPED_TRACE(to.x());
+        display.warp_pointer(to);
+        EXPECT_TRUE(wait_until([&] { return platform::window_system().pointer() == to; }));
+        EXPECT_EQ(QCursor::pos(), to);
+    }
 }
 
 } // namespace

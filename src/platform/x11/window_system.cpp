@@ -9,6 +9,7 @@
 // Under another Qt platform (offscreen, Wayland) it answers as a composited
 // desktop that needs nothing more.
 #include "platform/window_system.h"
+#include "platform/native_pixels.h"
 #include "platform/qt_version.h"
 #include "platform/x11/floating_stack.h"
 #include "platform/x11/native_floating.h"
@@ -74,6 +75,7 @@ public:
     ~X11Session() override;
 
     bool compositing() const { return compositing_; }
+    std::optional<QPoint> pointer() const;
     void keep_floating(QWidget &window, FloatingLayer layer);
     void keep_native_floating(xcb_window_t window, FloatingLayer layer);
     void forget_native_floating(xcb_window_t window);
@@ -461,6 +463,15 @@ std::vector<x11::StackedWindow> X11Session::stacking_order()
     return order;
 }
 
+std::optional<QPoint> X11Session::pointer() const
+{
+    const Reply<xcb_query_pointer_reply_t> reply(
+        xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, session_.root()), nullptr));
+    if (!reply || !reply->same_screen)
+        return std::nullopt;
+    return from_device_pixels(QPoint(reply->root_x, reply->root_y), scaled_screens());
+}
+
 xcb_window_t X11Session::top_ancestor(xcb_window_t window)
 {
     for (;;) {
@@ -507,6 +518,11 @@ public:
         X11Session *session = opened_session();
         if (!session || !session->set_shape(window, shape))
             WindowSystem::set_shape(window, shape);
+    }
+    std::optional<QPoint> pointer() const override
+    {
+        const X11Session *session = opened_session();
+        return session ? session->pointer() : std::nullopt;
     }
 
     // Opened on first use, once the application runs on X11; closed while

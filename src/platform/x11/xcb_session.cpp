@@ -74,7 +74,7 @@ void XcbSession::follow_event_loop()
     wake_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
     wake_->setEnabled(false);
     QObject::connect(wake_.get(), &QSocketNotifier::activated, QCoreApplication::instance(),
-                     [this] { read_events(); });
+                     [this] { hand_out(&xcb_poll_for_event); });
 }
 
 void XcbSession::select_root_events(std::uint32_t events)
@@ -99,11 +99,20 @@ void XcbSession::stop_listening(int listener)
 
 void XcbSession::read_events()
 {
+    // While the socket's own notice wakes the program for what arrives,
+    // this takes only what xcb has read already (while it waited for a
+    // reply): asking the socket too would cost a system call that nearly
+    // always finds nothing, several times a beat.
+    hand_out(wake_ && wake_->isEnabled() ? &xcb_poll_for_queued_event : &xcb_poll_for_event);
+}
+
+void XcbSession::hand_out(xcb_generic_event_t *(*next_event)(xcb_connection_t *))
+{
     // Listeners only take note (and post what the program is to act on), so
     // nothing they do comes back here while they hear.
     if (!is_alive())
         return;
-    while (xcb_generic_event_t *raw = xcb_poll_for_event(connection_)) {
+    while (xcb_generic_event_t *raw = next_event(connection_)) {
         // A listener may stop listening, or another start, while it hears.
         std::vector<int> ids;
         for (const auto &entry : listeners_)

@@ -46,7 +46,9 @@ public:
     void stop_listening(int listener);
 
     // Reads what has arrived, without waiting, and hands it out. Qt's event
-    // loop calls it whenever it is about to sleep.
+    // loop calls it whenever it is about to sleep. While arrivals wake the
+    // event loop (wake_on_events), what the socket holds is read when it
+    // wakes, and this takes what xcb has queued meanwhile.
     void read_events();
     // Whether an arriving event wakes the event loop at once: needed while
     // something waits for the pointer (native surfaces), not for the
@@ -56,6 +58,9 @@ public:
 private:
     XcbSession(xcb_connection_t *connection, xcb_screen_t *screen, int screen_number);
     void follow_event_loop();
+    // Hands every event next_event gives out, from the socket or only from
+    // what xcb has queued.
+    void hand_out(xcb_generic_event_t *(*next_event)(xcb_connection_t *));
 
     xcb_connection_t *connection_;
     xcb_screen_t *screen_;
