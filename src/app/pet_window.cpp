@@ -108,11 +108,6 @@ void Pippaloo::init_ui()
     setWindowTitle("Pippaloo");
     move(start_position(window_size_));
     surface_ = platform::make_floating_surface(*this, platform::FloatingLayer::Pet);
-    if (surface_->is_the_widget())
-        connect(&platform::window_system(), &platform::WindowSystem::compositing_changed, this,
-                qOverload<>(&QWidget::update));
-    else
-        setAttribute(Qt::WA_DontShowOnScreen); // counts as shown, while the surface shows it
     // Shaped before it is first shown, so no square ever flashes on screen.
     overlay_shape_ = stats_overlay_shape();
     show_frame();
@@ -141,24 +136,6 @@ void Pippaloo::show_frame()
     if (sprites.current_movie)
         frame.key += QStringLiteral("/movie ") + QString::number(sprites.current_movie->currentFrameNumber());
     surface_->show_frame(frame);
-}
-
-void Pippaloo::moveEvent(QMoveEvent *event)
-{
-    surface_->move_to(pos());
-    QWidget::moveEvent(event);
-}
-
-void Pippaloo::showEvent(QShowEvent *event)
-{
-    surface_->set_shown(true);
-    QWidget::showEvent(event);
-}
-
-void Pippaloo::hideEvent(QHideEvent *event)
-{
-    surface_->set_shown(false);
-    QWidget::hideEvent(event);
 }
 
 void Pippaloo::apply_window_size(int size)

@@ -137,11 +137,6 @@ void DesktopItem::init_ui()
     setFixedSize(display_size, display_size);
     surface_ =
         platform::make_floating_surface(*this, bed ? platform::FloatingLayer::Bed : platform::FloatingLayer::Item);
-    if (surface_->is_the_widget())
-        connect(&platform::window_system(), &platform::WindowSystem::compositing_changed, this,
-                qOverload<>(&QWidget::update));
-    else
-        setAttribute(Qt::WA_DontShowOnScreen); // counts as shown, while the surface shows it
     show_frame();
     show();
     if (bed)
@@ -230,12 +225,6 @@ void DesktopItem::paintEvent(QPaintEvent *)
     picture_shape::paint_window(*this, solid_only, [this](QPainter &painter) { draw_frame(painter); });
 }
 
-void DesktopItem::moveEvent(QMoveEvent *event)
-{
-    surface_->move_to(pos());
-    QWidget::moveEvent(event);
-}
-
 void DesktopItem::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
@@ -280,7 +269,6 @@ void DesktopItem::throw_from(const QPoint &release_pos)
 
 void DesktopItem::showEvent(QShowEvent *event)
 {
-    surface_->set_shown(true);
     QWidget::showEvent(event);
     // A bed or a meal opens where it rests, perhaps on a window the pet
     // stands on; a ball falls from the pet's top.
@@ -292,7 +280,6 @@ void DesktopItem::showEvent(QShowEvent *event)
 
 void DesktopItem::hideEvent(QHideEvent *event)
 {
-    surface_->set_shown(false);
     QWidget::hideEvent(event);
     // A removed item stays in its pet's list; it should cost nothing there.
     physics_timer->stop();

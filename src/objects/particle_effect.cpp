@@ -32,8 +32,6 @@ ParticleEffect::ParticleEffect(int x, int y, const QString &particle_type, QWidg
     const int size = frames.isEmpty() ? EMPTY_SIZE : DISPLAY_SIZE;
     setGeometry(x, y, size, size);
     surface_ = platform::make_floating_surface(*this, platform::FloatingLayer::Heart);
-    if (!surface_->is_the_widget())
-        setAttribute(Qt::WA_DontShowOnScreen); // counts as shown, while the surface shows it
     // Its very picture changes: a blend where a compositor runs, else a dissolve.
     connect(&platform::window_system(), &platform::WindowSystem::compositing_changed, this,
             &ParticleEffect::show_picture);
@@ -122,24 +120,6 @@ void ParticleEffect::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     draw_picture(painter);
-}
-
-void ParticleEffect::moveEvent(QMoveEvent *event)
-{
-    surface_->move_to(pos());
-    QWidget::moveEvent(event);
-}
-
-void ParticleEffect::showEvent(QShowEvent *event)
-{
-    surface_->set_shown(true);
-    QWidget::showEvent(event);
-}
-
-void ParticleEffect::hideEvent(QHideEvent *event)
-{
-    surface_->set_shown(false);
-    QWidget::hideEvent(event);
 }
 
 void ParticleEffect::update_particle()

@@ -9,19 +9,26 @@ namespace {
 // The widget shows itself: it paints the frame and Qt moves and maps it.
 class WidgetSurface final : public FloatingSurface {
 public:
-    explicit WidgetSurface(QWidget &window) : window_(window) {}
+    explicit WidgetSurface(QWidget &window) : window_(window)
+    {
+        // Translucent pixels are drawn otherwise with and without a compositor.
+        repaint_ = QObject::connect(&window_system(), &WindowSystem::compositing_changed, &window_,
+                                    [this] { window_.update(); });
+    }
+    ~WidgetSurface() override { QObject::disconnect(repaint_); }
+    WidgetSurface(const WidgetSurface &) = delete;
+    WidgetSurface &operator=(const WidgetSurface &) = delete;
+
     void show_frame(const SurfaceFrame &frame) override
     {
         window_system().set_shape(window_, frame.shape);
         window_.update();
     }
-    void move_to(const QPoint &) override {}
-    void set_shown(bool) override {}
     void raise() override { window_.raise(); }
-    bool is_the_widget() const override { return true; }
 
 private:
     QWidget &window_;
+    QMetaObject::Connection repaint_;
 };
 
 } // namespace
@@ -29,8 +36,11 @@ private:
 std::unique_ptr<FloatingSurface> make_floating_surface(QWidget &window, FloatingLayer layer)
 {
     if (qEnvironmentVariable("PIPPALOO_SURFACES") != QLatin1String("qt"))
-        if (std::unique_ptr<FloatingSurface> native = native_floating_surface(window, layer))
+        if (std::unique_ptr<FloatingSurface> native = native_floating_surface(window, layer)) {
+            // It counts as shown, and moves, while the native window shows it.
+            window.setAttribute(Qt::WA_DontShowOnScreen);
             return native;
+        }
     window_system().prepare_floating(window, layer);
     return std::make_unique<WidgetSurface>(window);
 }

@@ -31,25 +31,22 @@ struct SurfaceFrame {
     std::function<QImage(double scale, bool solid_only)> picture;
 };
 
+// It follows its widget: where the widget moves, shows or hides, so does
+// what the desktop shows of it.
 class FloatingSurface {
 public:
     virtual ~FloatingSurface() = default;
     // Shows this frame from now on.
     virtual void show_frame(const SurfaceFrame &frame) = 0;
-    // The window moved to this top-left corner, in the program's pixels.
-    virtual void move_to(const QPoint &top_left) = 0;
-    virtual void set_shown(bool shown) = 0;
     // Brings it in front of the program's other floating windows for now.
     virtual void raise() = 0;
-    // Whether the widget itself is what the desktop shows (and takes its
-    // mouse input as any widget does).
-    virtual bool is_the_widget() const = 0;
 };
 
 // The surface for a floating window. Native surfaces hand the pointer's presses, moves, releases and double-clicks
 // on their opaque pixels to the widget as Qt's mouse events, unless the widget is flagged
 // Qt::WindowTransparentForInput (set it first): then the pointer passes through, as through such a widget.
-// PIPPALOO_SURFACES=qt|native chooses where both can serve (native by default on X11).
+// The widget then never reaches the screen itself (Qt::WA_DontShowOnScreen): make the surface before the widget
+// is first shown. PIPPALOO_SURFACES=qt|native chooses where both can serve (native by default on X11).
 std::unique_ptr<FloatingSurface> make_floating_surface(QWidget &window, FloatingLayer layer);
 
 } // namespace platform

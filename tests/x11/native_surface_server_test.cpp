@@ -197,9 +197,8 @@ std::unique_ptr<ShownSurface> shown_surface(TestDisplay &display, Qt::WindowFlag
                                          painter.fillRect(rect, QColor(RED));
                                      return picture;
                                  }};
-    shown->surface->move_to(PLACE.topLeft());
     shown->surface->show_frame(frame);
-    shown->surface->set_shown(true);
+    shown->widget.show(); // never on screen itself: the surface shows it
     wait_until([&] { return (shown->window = display.shown_at(PLACE)) != XCB_NONE; });
     return shown;
 }
@@ -210,14 +209,14 @@ TEST(NativeSurface, ShowsTheFrameInsideItsShapeAndMovesWithOneRequest)
     TestDisplay display;
     const auto shown = shown_surface(display);
     ASSERT_NE(shown->window, XCB_NONE) << "an unmanaged window of the widget's size shows where it is";
-    EXPECT_FALSE(shown->surface->is_the_widget());
+    EXPECT_TRUE(shown->widget.testAttribute(Qt::WA_DontShowOnScreen)) << "the widget leaves it to the surface";
     EXPECT_EQ(display.shape(shown->window, XCB_SHAPE_SK_BOUNDING), OUTLINE) << "no compositor: the outline shows";
     const QPoint inside = PLACE.topLeft() + QPoint(6, 8);
     const QPoint beside = PLACE.topLeft() + QPoint(28, 28);
     EXPECT_TRUE(wait_until([&] { return display.colour_at(inside) == RED; })) << "the picture is drawn";
     EXPECT_NE(display.colour_at(beside), RED) << "the desktop shows beside the picture";
 
-    shown->surface->move_to({300, 200});
+    shown->widget.move(300, 200);
     EXPECT_TRUE(wait_until([&] { return display.shown_at(QRect(300, 200, 32, 32)) == shown->window; }));
 
     display.start_compositor();
@@ -228,7 +227,7 @@ TEST(NativeSurface, ShowsTheFrameInsideItsShapeAndMovesWithOneRequest)
     EXPECT_TRUE(wait_until([&] { return display.shape(shown->window, XCB_SHAPE_SK_BOUNDING) == OUTLINE; }));
     EXPECT_EQ(display.shape(shown->window, XCB_SHAPE_SK_INPUT), QRegion(0, 0, 32, 32));
 
-    shown->surface->set_shown(false);
+    shown->widget.hide();
     EXPECT_TRUE(wait_until([&] { return display.shown_at(QRect(300, 200, 32, 32)) == XCB_NONE; }));
 }
 

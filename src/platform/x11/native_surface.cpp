@@ -245,6 +245,22 @@ Qt::MouseButtons qt_buttons(std::uint16_t state)
     return buttons;
 }
 
+// Hears a widget's moves, shows and hides before the widget does.
+class WidgetWatch final : public QObject {
+public:
+    explicit WidgetWatch(std::function<void(const QEvent &)> heard) : heard_(std::move(heard)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        heard_(*event);
+        return false;
+    }
+
+private:
+    std::function<void(const QEvent &)> heard_;
+};
+
 class NativeSurface final : public FloatingSurface {
 public:
     NativeSurface(NativeSurfaces &surfaces, QWidget &widget, FloatingLayer layer);
@@ -253,12 +269,12 @@ public:
     NativeSurface &operator=(const NativeSurface &) = delete;
 
     void show_frame(const SurfaceFrame &frame) override;
-    void move_to(const QPoint &top_left) override;
-    void set_shown(bool shown) override;
     void raise() override;
-    bool is_the_widget() const override { return false; }
 
 private:
+    void follow(const QEvent &event);
+    void move_to(const QPoint &top_left);
+    void set_shown(bool shown);
     void name_window();
     void hear(const xcb_generic_event_t &event);
     void send_mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, const QPoint &global);
@@ -278,6 +294,7 @@ private:
     // False for a window the pointer passes through (Qt's WindowTransparentForInput).
     bool takes_input_;
     QMetaObject::Connection compositing_;
+    WidgetWatch watch_{[this](const QEvent &event) { follow(event); }};
     // The last press, to tell a double-click as Qt does.
     xcb_timestamp_t last_press_time_ = 0;
     QPoint last_press_point_;
@@ -314,10 +331,13 @@ NativeSurface::NativeSurface(NativeSurfaces &surfaces, QWidget &widget, Floating
     x11::keep_native_floating(window_, layer);
     compositing_ = QObject::connect(&window_system(), &WindowSystem::compositing_changed, &widget,
                                     [this] { compositing_changed(); });
+    widget.installEventFilter(&watch_);
 }
 
 NativeSurface::~NativeSurface()
 {
+    if (widget_)
+        widget_->removeEventFilter(&watch_);
     QObject::disconnect(compositing_);
     x11::forget_native_floating(window_);
     surfaces_.stop_hearing(window_);
@@ -439,6 +459,23 @@ void NativeSurface::compositing_changed()
     if (frame_.picture)
         show_frame(frame_);
     xcb_flush(connection_);
+}
+
+void NativeSurface::follow(const QEvent &event)
+{
+    switch (event.type()) {
+    case QEvent::Move:
+        move_to(widget_->pos());
+        break;
+    case QEvent::Show:
+        set_shown(true);
+        break;
+    case QEvent::Hide:
+        set_shown(false);
+        break;
+    default:
+        break;
+    }
 }
 
 void NativeSurface::move_to(const QPoint &top_left)
