@@ -13,9 +13,12 @@ from fixture import CAT_SIZE, PetScenario, SharedServer, progression_record
 from polling import holds_for
 
 # sway tells of windows opening and closing, but not of a floating window
-# moved: the pets see a move at their next regular scan, every 2 s.
+# moved: the pets see a move at their next regular scan, every 2 s, which a
+# resting pet, whose beats may come a second apart, looks at up to a second
+# later; sway's answers and a busy machine add a little more.
 SCAN_SECONDS = 2.0
-REACTION_SECONDS = SCAN_SECONDS + 1.0
+LONGEST_BEAT_SLEEP_SECONDS = 1.0
+REACTION_SECONDS = SCAN_SECONDS + LONGEST_BEAT_SLEEP_SECONDS + 2.0
 BIRDS = 3
 # The birds' choices follow this seed; with the window small and near where
 # they start, every perch they pick is one of its two top corners, within a
