@@ -4,6 +4,7 @@
 // the compositor's selection and after it lets go, and which reports of
 // exposure reach Qt's window.
 #include "platform/window_system.h"
+#include "platform/x11/pointer_reader.h"
 
 #include "server_waits.h"
 
@@ -37,6 +38,7 @@ public:
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
     }
     ~TestDisplay() { xcb_disconnect(connection_); }
+    xcb_connection_t *connection() const { return connection_; }
     TestDisplay(const TestDisplay &) = delete;
     TestDisplay &operator=(const TestDisplay &) = delete;
 
@@ -81,12 +83,12 @@ public:
                              window, 0, 0, 1, &rectangle);
         xcb_flush(connection_);
     }
-    // Lets go of it, as a compositor does when it ends.
     void warp_pointer(const QPoint &to)
     {
         xcb_warp_pointer(connection_, XCB_NONE, root_, 0, 0, 0, 0, std::int16_t(to.x()), std::int16_t(to.y()));
         xcb_flush(connection_);
     }
+    // Lets go of it, as a compositor does when it ends.
     void stop_compositor()
     {
         xcb_destroy_window(connection_, owner_);
@@ -268,6 +270,42 @@ TEST(WindowSystemPointer, ReadsThePointerOnItsOwnConnectionWhereQtDoes)
         EXPECT_TRUE(wait_until([&] { return platform::window_system().pointer() == to; }));
         EXPECT_EQ(QCursor::pos(), to);
     }
+}
+
+// Until the server has done all that the connection asked so far.
+void served(xcb_connection_t *connection)
+{
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+TEST(PointerReader, AnswersWithTheQuestionAskedAtTheLastReadingWhileThatIsFresh)
+{
+    using platform::x11::PointerReader;
+    TestDisplay display;
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(connection));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    {
+        PointerReader reader(connection, root);
+        // The pointer moves after each reading's question ahead reached the
+        // server, as it does when the beat's requests go out.
+        const auto moved_to = [&](const QPoint &to) {
+            served(connection);
+            display.warp_pointer(to);
+            served(display.connection());
+        };
+        display.warp_pointer({10, 20});
+        served(display.connection());
+        EXPECT_EQ(reader.read(1000), QPoint(10, 20)) << "nothing asked yet: asked now";
+        moved_to({30, 40});
+        EXPECT_EQ(reader.read(1050), QPoint(10, 20)) << "the answer asked at the last reading";
+        EXPECT_EQ(reader.read(1100), QPoint(30, 40));
+        moved_to({50, 60});
+        EXPECT_EQ(reader.read(1100 + PointerReader::LONGEST_AGE_MS + 1), QPoint(50, 60)) << "too old: asked again";
+        moved_to({70, 80});
+        EXPECT_EQ(reader.read(0), QPoint(70, 80)) << "asked at a later time than now: asked again";
+    }
+    xcb_disconnect(connection);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/qt_version.h"
 #include "platform/x11/floating_stack.h"
 #include "platform/x11/native_floating.h"
+#include "platform/x11/pointer_reader.h"
 #include "platform/x11/xcb_session.h"
 
 #include <QAbstractEventDispatcher>
@@ -75,7 +76,7 @@ public:
     ~X11Session() override;
 
     bool compositing() const { return compositing_; }
-    std::optional<QPoint> pointer() const;
+    std::optional<QPoint> pointer();
     void keep_floating(QWidget &window, FloatingLayer layer);
     void keep_native_floating(xcb_window_t window, FloatingLayer layer);
     void forget_native_floating(xcb_window_t window);
@@ -142,6 +143,7 @@ private:
     std::unordered_map<xcb_window_t, Shaped> shaped_;
     QTimer restack_timer_;
     QElapsedTimer since_restack_;
+    x11::PointerReader pointer_reader_;
 };
 
 std::unique_ptr<X11Session> X11Session::open()
@@ -164,7 +166,7 @@ std::unique_ptr<X11Session> X11Session::open()
 X11Session::X11Session(x11::XcbSession &session, uint8_t xfixes_events, bool shapes)
     : session_(session), connection_(session.connection()), shape_connection_(qt_connection_or(connection_)),
       root_(session.root()), xfixes_events_(xfixes_events), shapes_(shapes),
-      frame_extents_(intern(connection_, "_NET_FRAME_EXTENTS"))
+      frame_extents_(intern(connection_, "_NET_FRAME_EXTENTS")), pointer_reader_(connection_, root_)
 {
     if (shapes_ride_with_qt())
         qApp->installNativeEventFilter(this);
@@ -463,13 +465,12 @@ std::vector<x11::StackedWindow> X11Session::stacking_order()
     return order;
 }
 
-std::optional<QPoint> X11Session::pointer() const
+std::optional<QPoint> X11Session::pointer()
 {
-    const Reply<xcb_query_pointer_reply_t> reply(
-        xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, session_.root()), nullptr));
-    if (!reply || !reply->same_screen)
+    const std::optional<QPoint> reading = pointer_reader_.read(clock().steady_ms());
+    if (!reading)
         return std::nullopt;
-    return from_device_pixels(QPoint(reply->root_x, reply->root_y), scaled_screens());
+    return from_device_pixels(*reading, scaled_screens());
 }
 
 xcb_window_t X11Session::top_ancestor(xcb_window_t window)
@@ -521,7 +522,7 @@ public:
     }
     std::optional<QPoint> pointer() const override
     {
-        const X11Session *session = opened_session();
+        X11Session *session = opened_session();
         return session ? session->pointer() : std::nullopt;
     }
 

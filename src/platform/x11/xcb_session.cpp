@@ -69,12 +69,22 @@ void XcbSession::follow_event_loop()
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
     if (!dispatcher || !QCoreApplication::instance())
         return; // a program without an event loop reads by itself
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, QCoreApplication::instance(),
-                     [this] { read_events(); });
+    // What the program asked of the server since it woke goes out in one
+    // write as it is about to sleep, however many parts asked.
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, QCoreApplication::instance(), [this] {
+        read_events();
+        if (is_alive())
+            xcb_flush(connection_);
+    });
     wake_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
     wake_->setEnabled(false);
     QObject::connect(wake_.get(), &QSocketNotifier::activated, QCoreApplication::instance(),
-                     [this] { hand_out(&xcb_poll_for_event); });
+                     [this] {
+                         // One look at the socket takes all that has arrived:
+                         // asking it again after the last event would find it
+                         // empty, a system call at every wake.
+                         hand_out(&xcb_poll_for_event, &xcb_poll_for_queued_event);
+                     });
 }
 
 void XcbSession::select_root_events(std::uint32_t events)
@@ -103,16 +113,19 @@ void XcbSession::read_events()
     // this takes only what xcb has read already (while it waited for a
     // reply): asking the socket too would cost a system call that nearly
     // always finds nothing, several times a beat.
-    hand_out(wake_ && wake_->isEnabled() ? &xcb_poll_for_queued_event : &xcb_poll_for_event);
+    if (wake_ && wake_->isEnabled())
+        hand_out(&xcb_poll_for_queued_event, &xcb_poll_for_queued_event);
+    else
+        hand_out(&xcb_poll_for_event, &xcb_poll_for_event);
 }
 
-void XcbSession::hand_out(xcb_generic_event_t *(*next_event)(xcb_connection_t *))
+void XcbSession::hand_out(EventSource first_event, EventSource next_event)
 {
     // Listeners only take note (and post what the program is to act on), so
     // nothing they do comes back here while they hear.
     if (!is_alive())
         return;
-    while (xcb_generic_event_t *raw = next_event(connection_)) {
+    for (xcb_generic_event_t *raw = first_event(connection_); raw; raw = next_event(connection_)) {
         // A listener may stop listening, or another start, while it hears.
         std::vector<int> ids;
         for (const auto &entry : listeners_)
@@ -124,7 +137,9 @@ void XcbSession::hand_out(xcb_generic_event_t *(*next_event)(xcb_connection_t *)
             }
         std::free(raw);
     }
-    xcb_flush(connection_);
+    // With an event loop, the flush waits for the loop to be about to sleep.
+    if (!wake_)
+        xcb_flush(connection_);
 }
 
 void XcbSession::wake_on_events(bool wake)
