@@ -92,7 +92,10 @@ class WithCompositor(DesktopScenario):
         pet = self.standing_pet()
         # Found on the plain desktop: xcompmgr would paint it black.
         empty, body = (points[0] for points in self.empty_and_body_points(pet.id))
+        mark = self.events.mark()
         self.start_compositor()
+        # The pet shows in a window of the compositor's 32-bit visual now.
+        pet = self.window(self.wait_for_new_window(CAT_SIZE, since=mark, what="the pet's window for the compositor"))
         user_window = self.open_user_window_over(pet)
 
         self.assertEqual(self.window_at(self.at(pet.id, empty)), self.desktop.top_level_of(user_window))

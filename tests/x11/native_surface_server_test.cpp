@@ -59,6 +59,15 @@ public:
         return XCB_NONE;
     }
 
+    // The depth of the window's pixels: the root window's, or 32 for ARGB.
+    int depth(xcb_window_t window)
+    {
+        const Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+        return geometry ? geometry->depth : -1;
+    }
+    int root_depth() const { return xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root_depth; }
+
     QRegion shape(xcb_window_t window, xcb_shape_kind_t kind)
     {
         const Reply<xcb_shape_get_rectangles_reply_t> reply(xcb_shape_get_rectangles_reply(
@@ -216,19 +225,34 @@ TEST(NativeSurface, ShowsTheFrameInsideItsShapeAndMovesWithOneRequest)
     EXPECT_TRUE(wait_until([&] { return display.colour_at(inside) == RED; })) << "the picture is drawn";
     EXPECT_NE(display.colour_at(beside), RED) << "the desktop shows beside the picture";
 
-    shown->widget.move(300, 200);
-    EXPECT_TRUE(wait_until([&] { return display.shown_at(QRect(300, 200, 32, 32)) == shown->window; }));
+    const QRect moved(300, 200, 32, 32);
+    shown->widget.move(moved.topLeft());
+    EXPECT_TRUE(wait_until([&] { return display.shown_at(moved) == shown->window; }));
+    EXPECT_EQ(display.depth(shown->window), display.root_depth())
+        << "no compositor: the root's own depth, which the server need not blend in";
 
+    // With a compositor the window is one of 32-bit pixels that it blends
+    // in, where the outline only lets clicks through, and back without.
     display.start_compositor();
-    EXPECT_TRUE(wait_until([&] { return display.shape(shown->window, XCB_SHAPE_SK_INPUT) == OUTLINE; }))
-        << "with a compositor the outline only lets clicks through";
-    EXPECT_EQ(display.shape(shown->window, XCB_SHAPE_SK_BOUNDING), QRegion(0, 0, 32, 32));
+    xcb_window_t window = XCB_NONE;
+    EXPECT_TRUE(wait_until([&] {
+        window = display.shown_at(moved);
+        return window && display.depth(window) == 32 && display.shape(window, XCB_SHAPE_SK_INPUT) == OUTLINE;
+    }));
+    EXPECT_EQ(display.shape(window, XCB_SHAPE_SK_BOUNDING), QRegion(0, 0, 32, 32));
+    const QPoint inside_moved = inside - PLACE.topLeft() + moved.topLeft();
+    EXPECT_TRUE(wait_until([&] { return display.colour_at(inside_moved) == RED; })) << "the picture is drawn anew";
     display.stop_compositor();
-    EXPECT_TRUE(wait_until([&] { return display.shape(shown->window, XCB_SHAPE_SK_BOUNDING) == OUTLINE; }));
-    EXPECT_EQ(display.shape(shown->window, XCB_SHAPE_SK_INPUT), QRegion(0, 0, 32, 32));
+    EXPECT_TRUE(wait_until([&] {
+        window = display.shown_at(moved);
+        return window && display.depth(window) == display.root_depth() &&
+               display.shape(window, XCB_SHAPE_SK_BOUNDING) == OUTLINE;
+    }));
+    EXPECT_EQ(display.shape(window, XCB_SHAPE_SK_INPUT), QRegion(0, 0, 32, 32));
+    EXPECT_TRUE(wait_until([&] { return display.colour_at(inside_moved) == RED; }));
 
     shown->widget.hide();
-    EXPECT_TRUE(wait_until([&] { return display.shown_at(QRect(300, 200, 32, 32)) == XCB_NONE; }));
+    EXPECT_TRUE(wait_until([&] { return display.shown_at(moved) == XCB_NONE; }));
 }
 
 TEST(NativeSurface, MadeWhileACompositorRunsItShowsWholeAndTakesClicksOnItsOutline)
@@ -238,6 +262,7 @@ TEST(NativeSurface, MadeWhileACompositorRunsItShowsWholeAndTakesClicksOnItsOutli
     ASSERT_TRUE(wait_until([] { return platform::window_system().compositing(); }));
     const auto shown = shown_surface(display);
     ASSERT_NE(shown->window, XCB_NONE);
+    EXPECT_EQ(display.depth(shown->window), 32);
     EXPECT_TRUE(wait_until([&] { return display.shape(shown->window, XCB_SHAPE_SK_INPUT) == OUTLINE; }));
     EXPECT_EQ(display.shape(shown->window, XCB_SHAPE_SK_BOUNDING), QRegion(0, 0, 32, 32));
     display.stop_compositor();
@@ -251,14 +276,21 @@ TEST(NativeSurface, AWidgetTransparentForInputLetsThePointerThroughWithOrWithout
     ASSERT_NE(shown->window, XCB_NONE);
     EXPECT_EQ(display.shape(shown->window, XCB_SHAPE_SK_BOUNDING), OUTLINE) << "it still shows its outline";
     EXPECT_EQ(display.shape(shown->window, XCB_SHAPE_SK_INPUT), QRegion()) << "but takes no press anywhere";
+    // Each window the compositor's coming and going brings.
+    xcb_window_t window = shown->window;
+    const auto shown_with = [&](const QRegion &bounding) {
+        return wait_until([&] {
+            window = display.shown_at(PLACE);
+            return window && display.shape(window, XCB_SHAPE_SK_BOUNDING) == bounding;
+        });
+    };
     display.start_compositor();
-    EXPECT_TRUE(
-        wait_until([&] { return display.shape(shown->window, XCB_SHAPE_SK_BOUNDING) == QRegion(0, 0, 32, 32); }));
-    EXPECT_EQ(display.shape(shown->window, XCB_SHAPE_SK_INPUT), QRegion());
+    EXPECT_TRUE(shown_with(QRegion(0, 0, 32, 32)));
+    EXPECT_EQ(display.shape(window, XCB_SHAPE_SK_INPUT), QRegion());
     display.stop_compositor();
-    EXPECT_TRUE(wait_until([&] { return display.shape(shown->window, XCB_SHAPE_SK_BOUNDING) == OUTLINE; }));
-    EXPECT_EQ(display.shape(shown->window, XCB_SHAPE_SK_INPUT), QRegion());
-    EXPECT_EQ(display.pointer_events(shown->window), 0u) << "and asks for no press or drag";
+    EXPECT_TRUE(shown_with(OUTLINE));
+    EXPECT_EQ(display.shape(window, XCB_SHAPE_SK_INPUT), QRegion());
+    EXPECT_EQ(display.pointer_events(window), 0u) << "and asks for no press or drag";
 }
 
 TEST(NativeSurface, HandsThePointerToTheWidgetAndTellsADoubleClickByItsTime)
@@ -287,6 +319,27 @@ TEST(NativeSurface, HandsThePointerToTheWidgetAndTellsADoubleClickByItsTime)
         EXPECT_EQ(shown->widget.heard[i].button, i + 1 < expected.size() ? Qt::LeftButton : Qt::RightButton);
         EXPECT_EQ(shown->widget.heard[i].global, i + 1 < expected.size() ? at : at + QPoint(1, 1));
     }
+}
+
+TEST(NativeSurface, APressHeldWhileTheCompositorComesIsReleased)
+{
+    using Type = QEvent::Type;
+    TestDisplay display;
+    const auto shown = shown_surface(display);
+    ASSERT_NE(shown->window, XCB_NONE);
+    const QPoint at = PLACE.topLeft() + QPoint(6, 8);
+    display.send_button(shown->window, XCB_BUTTON_PRESS, 1, at, 1000);
+    ASSERT_TRUE(wait_until([&] { return shown->widget.heard.size() == 1; }));
+    // The window the press was held on gives way to one of the compositor's
+    // visual, and the grab that would have brought the release goes with it.
+    display.start_compositor();
+    ASSERT_TRUE(wait_until([&] { return shown->widget.heard.size() == 2; }));
+    EXPECT_EQ(shown->widget.heard[1].type, Type::MouseButtonRelease);
+    EXPECT_EQ(shown->widget.heard[1].button, Qt::LeftButton);
+    EXPECT_EQ(shown->widget.heard[1].global, at);
+    display.stop_compositor();
+    EXPECT_TRUE(wait_until([] { return !platform::window_system().compositing(); }));
+    EXPECT_EQ(shown->widget.heard.size(), 2u) << "nothing was held the second time";
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 // window of the same animal at the same size and scale while one uses it;
 // a new frame is the window's background pixmap, a clear and a shape, and a
 // step one ConfigureWindow, none of which waits for a reply. The windows
-// are unmanaged (override-redirect) like Qt's floating windows. Where the
-// server has a 32-bit visual the windows are ARGB, so a compositor blends
-// them in and only the input shape is needed; without a compositor the
-// bounding shape shows the desktop around the picture.
+// are unmanaged (override-redirect) like Qt's floating windows. While a
+// compositor runs (and the server has a 32-bit visual) the windows are
+// ARGB, so the compositor blends them in and only the input shape is
+// needed. Without one they take the root window's visual, and the bounding
+// shape shows the desktop around the picture: an X server with no
+// compositor redirects an ARGB window itself and blends it in at every
+// change, a tenth or more of its work beside a window of its own depth.
 #include "platform/floating_surface_platform.h"
 #include "platform/x11/native_floating.h"
 #include "platform/x11/xcb_session.h"
@@ -23,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <xcb/shape.h>
 
@@ -39,7 +43,13 @@ struct Visual {
     bool argb = false;
 };
 
-Visual choose_visual(XcbSession &session)
+Visual root_visual(XcbSession &session)
+{
+    const xcb_screen_t &screen = session.screen();
+    return {screen.root_depth, screen.root_visual, screen.default_colormap, false};
+}
+
+std::optional<Visual> argb_visual(XcbSession &session)
 {
     xcb_screen_t &screen = session.screen();
     for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem; xcb_depth_next(&depths)) {
@@ -51,10 +61,10 @@ Visual choose_visual(XcbSession &session)
             const xcb_colormap_t colormap = xcb_generate_id(session.connection());
             xcb_create_colormap(session.connection(), XCB_COLORMAP_ALLOC_NONE, colormap, session.root(),
                                 visuals.data->visual_id);
-            return {32, visuals.data->visual_id, colormap, true};
+            return Visual{32, visuals.data->visual_id, colormap, true};
         }
     }
-    return {screen.root_depth, screen.root_visual, screen.default_colormap, false};
+    return std::nullopt;
 }
 
 // One frame in the server.
@@ -63,10 +73,13 @@ struct ServerFrame {
     xcb_pixmap_t mask = 0;
 };
 
-// The frames of one animal at one size and scale, while a window uses them.
+// The frames of one animal at one size and scale, while a window uses them,
+// in the depth of each visual that showed them: a window's background
+// pixmap has the window's depth.
 struct FrameGroup {
     int users = 0;
-    std::unordered_map<QString, ServerFrame> frames;
+    std::unordered_map<QString, ServerFrame> root_depth, argb;
+    std::unordered_map<QString, ServerFrame> &of(const Visual &visual) { return visual.argb ? argb : root_depth; }
 };
 
 // The program's native surfaces and what they share.
@@ -75,8 +88,9 @@ public:
     static NativeSurfaces *instance();
 
     XcbSession &session() { return session_; }
-    const Visual &visual() const { return visual_; }
-    bool bounding_shapes() const { return !visual_.argb || !window_system().compositing(); }
+    // The visual a window takes now.
+    const Visual &visual() const { return argb_ && window_system().compositing() ? *argb_ : root_; }
+    bool bounding_shapes() const { return !visual().argb; }
 
     void use_group(const QString &group) { ++groups_[group].users; }
     void leave_group(const QString &group);
@@ -89,12 +103,17 @@ public:
 
 private:
     explicit NativeSurfaces(XcbSession &session);
-    void upload(xcb_drawable_t target, xcb_gcontext_t gc, const QImage &image);
+    void upload(xcb_drawable_t target, std::uint8_t depth, xcb_gcontext_t gc, const QImage &image);
     void listen(const xcb_generic_event_t &event);
+    // The frames of the visual no window takes any more.
+    void drop_frames(const Visual &visual);
 
     XcbSession &session_;
-    Visual visual_;
-    xcb_gcontext_t picture_gc_ = 0;
+    Visual root_;
+    std::optional<Visual> argb_;
+    // A graphics context draws on pixmaps of one depth only.
+    xcb_gcontext_t root_depth_gc_ = 0;
+    xcb_gcontext_t argb_gc_ = 0;
     xcb_gcontext_t mask_gc_ = 0;
     std::unordered_map<QString, FrameGroup> groups_;
     std::unordered_map<xcb_window_t, Hearer> hearers_;
@@ -117,9 +136,15 @@ NativeSurfaces *NativeSurfaces::instance()
     return surfaces.get();
 }
 
-NativeSurfaces::NativeSurfaces(XcbSession &session) : session_(session), visual_(choose_visual(session))
+NativeSurfaces::NativeSurfaces(XcbSession &session)
+    : session_(session), root_(root_visual(session)), argb_(argb_visual(session))
 {
     session_.listen([this](const xcb_generic_event_t &event) { listen(event); });
+    // Connected before any window's own hearing, so each window that takes
+    // the other visual finds only the frames of that one.
+    if (argb_)
+        QObject::connect(&window_system(), &WindowSystem::compositing_changed, QCoreApplication::instance(),
+                         [this](bool compositing) { drop_frames(compositing ? root_ : *argb_); });
     // A press on a pet must reach it at once, not at the next timer.
     session_.wake_on_events(true);
 }
@@ -144,19 +169,32 @@ void NativeSurfaces::listen(const xcb_generic_event_t &event)
     }
 }
 
+void free_frames(xcb_connection_t *connection, std::unordered_map<QString, ServerFrame> &frames)
+{
+    for (const auto &entry : frames) {
+        xcb_free_pixmap(connection, entry.second.picture);
+        xcb_free_pixmap(connection, entry.second.mask);
+    }
+    frames.clear();
+}
+
 void NativeSurfaces::leave_group(const QString &group)
 {
     const auto found = groups_.find(group);
     if (found == groups_.end() || --found->second.users > 0)
         return;
-    for (const auto &entry : found->second.frames) {
-        xcb_free_pixmap(session_.connection(), entry.second.picture);
-        xcb_free_pixmap(session_.connection(), entry.second.mask);
-    }
+    free_frames(session_.connection(), found->second.root_depth);
+    free_frames(session_.connection(), found->second.argb);
     groups_.erase(found);
 }
 
-void NativeSurfaces::upload(xcb_drawable_t target, xcb_gcontext_t gc, const QImage &image)
+void NativeSurfaces::drop_frames(const Visual &visual)
+{
+    for (auto &group : groups_)
+        free_frames(session_.connection(), group.second.of(visual));
+}
+
+void NativeSurfaces::upload(xcb_drawable_t target, std::uint8_t depth, xcb_gcontext_t gc, const QImage &image)
 {
     // In bands a request can carry, whatever the picture's size.
     const std::uint32_t most = xcb_get_maximum_request_length(session_.connection()) * 4 - 64;
@@ -164,37 +202,41 @@ void NativeSurfaces::upload(xcb_drawable_t target, xcb_gcontext_t gc, const QIma
     for (int top = 0; top < image.height(); top += band) {
         const int rows = std::min(band, image.height() - top);
         xcb_put_image(session_.connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, target, gc, std::uint16_t(image.width()),
-                      std::uint16_t(rows), 0, std::int16_t(top), 0, visual_.depth,
+                      std::uint16_t(rows), 0, std::int16_t(top), 0, depth,
                       std::uint32_t(rows * image.bytesPerLine()), image.constScanLine(top));
     }
 }
 
 ServerFrame NativeSurfaces::frame(const SurfaceFrame &frame, const QString &key, double scale, const QSize &size)
 {
-    FrameGroup &frames = groups_[frame.group];
-    if (const auto known = frames.frames.find(key); known != frames.frames.end())
+    const Visual &visual = this->visual();
+    std::unordered_map<QString, ServerFrame> &frames = groups_[frame.group].of(visual);
+    if (const auto known = frames.find(key); known != frames.end())
         return known->second;
 
     xcb_connection_t *connection = session_.connection();
     // Where no compositor blends translucent pixels in, they show darkened.
-    const QImage picture = frame.picture(scale, frame.translucent && bounding_shapes())
-                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage picture =
+        frame.picture(scale, frame.translucent && !visual.argb).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (picture.size() != size)
         return {};
 
     ServerFrame made{xcb_generate_id(connection), xcb_generate_id(connection)};
-    xcb_create_pixmap(connection, visual_.depth, made.picture, session_.root(), std::uint16_t(size.width()),
+    xcb_create_pixmap(connection, visual.depth, made.picture, session_.root(), std::uint16_t(size.width()),
                       std::uint16_t(size.height()));
     xcb_create_pixmap(connection, 1, made.mask, session_.root(), std::uint16_t(size.width()),
                       std::uint16_t(size.height()));
-    if (!picture_gc_) {
-        picture_gc_ = xcb_generate_id(connection);
-        xcb_create_gc(connection, picture_gc_, made.picture, 0, nullptr);
+    xcb_gcontext_t &picture_gc = visual.argb ? argb_gc_ : root_depth_gc_;
+    if (!picture_gc) {
+        picture_gc = xcb_generate_id(connection);
+        xcb_create_gc(connection, picture_gc, made.picture, 0, nullptr);
+    }
+    if (!mask_gc_) {
         mask_gc_ = xcb_generate_id(connection);
         const std::uint32_t no_exposures = 0;
         xcb_create_gc(connection, mask_gc_, made.mask, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
     }
-    upload(made.picture, picture_gc_, picture);
+    upload(made.picture, visual.depth, picture_gc, picture);
 
     // The mask from the shape's rectangles, each edge scaled and rounded
     // alike, so neighbours still meet.
@@ -214,7 +256,7 @@ ServerFrame NativeSurfaces::frame(const SurfaceFrame &frame, const QString &key,
     xcb_change_gc(connection, mask_gc_, XCB_GC_FOREGROUND, &ink);
     xcb_poly_fill_rectangle(connection, made.mask, mask_gc_, std::uint32_t(rectangles.size()), rectangles.data());
 
-    frames.frames.emplace(key, made);
+    frames.emplace(key, made);
     return made;
 }
 
@@ -272,6 +314,9 @@ public:
     void raise() override;
 
 private:
+    // The window in the visual the surfaces take now, where the widget is.
+    void open_window();
+    void close_window();
     void follow(const QEvent &event);
     void move_to(const QPoint &top_left);
     void set_shown(bool shown);
@@ -286,7 +331,9 @@ private:
     NativeSurfaces &surfaces_;
     xcb_connection_t *connection_;
     QPointer<QWidget> widget_;
-    xcb_window_t window_;
+    const FloatingLayer layer_;
+    xcb_window_t window_ = XCB_NONE;
+    xcb_visualid_t visual_ = 0; // the window's
     QSize native_size_;
     SurfaceFrame frame_; // shown now, kept to show it anew when the compositor comes or goes
     QString shown_key_;
@@ -300,16 +347,40 @@ private:
     QPoint last_press_point_;
     Qt::MouseButton last_press_button_ = Qt::NoButton;
     bool press_was_double_ = false;
+    // Held on the window now, and where the pointer was last heard.
+    Qt::MouseButtons held_;
+    QPoint last_heard_;
 };
 
 NativeSurface::NativeSurface(NativeSurfaces &surfaces, QWidget &widget, FloatingLayer layer)
-    : surfaces_(surfaces), connection_(surfaces.session().connection()), widget_(&widget),
-      window_(xcb_generate_id(connection_)),
+    : surfaces_(surfaces), connection_(surfaces.session().connection()), widget_(&widget), layer_(layer),
       takes_input_(!widget.windowFlags().testFlag(Qt::WindowTransparentForInput))
 {
+    open_window();
+    compositing_ = QObject::connect(&window_system(), &WindowSystem::compositing_changed, &widget,
+                                    [this] { compositing_changed(); });
+    widget.installEventFilter(&watch_);
+}
+
+NativeSurface::~NativeSurface()
+{
+    if (widget_)
+        widget_->removeEventFilter(&watch_);
+    QObject::disconnect(compositing_);
+    close_window();
+    if (!group_.isEmpty())
+        surfaces_.leave_group(group_);
+    xcb_flush(connection_);
+}
+
+void NativeSurface::open_window()
+{
     const Visual &visual = surfaces_.visual();
-    native_size_ = QSize(int(std::lround(widget.width() * scale())), int(std::lround(widget.height() * scale())));
-    const QPoint at = native_point(widget.pos());
+    window_ = xcb_generate_id(connection_);
+    visual_ = visual.id;
+    native_size_ =
+        QSize(int(std::lround(widget_->width() * scale())), int(std::lround(widget_->height() * scale())));
+    const QPoint at = native_point(widget_->pos());
     // In the order of their bits: no background of its own (the frame's
     // pixmap is), no border, unmanaged, the pointer's presses and drags.
     const std::uint32_t pointer_events =
@@ -328,23 +399,19 @@ NativeSurface::NativeSurface(NativeSurfaces &surfaces, QWidget &widget, Floating
     else // an empty input shape: every press reaches the window below
         xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
                              window_, 0, 0, 0, nullptr);
-    x11::keep_native_floating(window_, layer);
-    compositing_ = QObject::connect(&window_system(), &WindowSystem::compositing_changed, &widget,
-                                    [this] { compositing_changed(); });
-    widget.installEventFilter(&watch_);
+    x11::keep_native_floating(window_, layer_);
+    shown_key_.clear();
+    if (frame_.picture)
+        show_frame(frame_);
+    if (widget_->isVisible())
+        set_shown(true);
 }
 
-NativeSurface::~NativeSurface()
+void NativeSurface::close_window()
 {
-    if (widget_)
-        widget_->removeEventFilter(&watch_);
-    QObject::disconnect(compositing_);
     x11::forget_native_floating(window_);
     surfaces_.stop_hearing(window_);
     xcb_destroy_window(connection_, window_);
-    if (!group_.isEmpty())
-        surfaces_.leave_group(group_);
-    xcb_flush(connection_);
 }
 
 void NativeSurface::name_window()
@@ -416,8 +483,7 @@ void NativeSurface::show_frame(const SurfaceFrame &frame)
     if (!widget_)
         return;
     const bool bounding = surfaces_.bounding_shapes();
-    // A translucent frame looks different with and without a compositor.
-    const QString key = frame.translucent && bounding ? frame.key + QStringLiteral("/solid") : frame.key;
+    const QString &key = frame.key;
     if (frame.group != group_) {
         surfaces_.use_group(frame.group);
         if (!group_.isEmpty())
@@ -449,15 +515,17 @@ void NativeSurface::show_frame(const SurfaceFrame &frame)
 
 void NativeSurface::compositing_changed()
 {
-    // The kind of shape the window leaves goes back to the whole window;
-    // one the pointer passes through keeps its empty input shape.
-    if (!surfaces_.bounding_shapes())
-        xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window_, 0, 0, XCB_NONE);
-    else if (takes_input_)
-        xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window_, 0, 0, XCB_NONE);
-    shown_key_.clear();
-    if (frame_.picture)
-        show_frame(frame_);
+    if (!widget_ || surfaces_.visual().id == visual_)
+        return; // no other visual to take: the window stays as it is
+    // The window goes with its implicit grab: a press held on it ends here,
+    // or the pet would wait in the hand for a release that never comes.
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton, Qt::RightButton})
+        if (held_.testFlag(button)) {
+            held_ &= ~Qt::MouseButtons(button);
+            send_mouse(QEvent::MouseButtonRelease, button, held_, last_heard_);
+        }
+    close_window();
+    open_window();
     xcb_flush(connection_);
 }
 
@@ -505,8 +573,8 @@ void NativeSurface::hear(const xcb_generic_event_t &event)
     const std::uint8_t type = event.response_type & 0x7f;
     if (type == XCB_MOTION_NOTIFY) {
         const auto &motion = reinterpret_cast<const xcb_motion_notify_event_t &>(event);
-        send_mouse(QEvent::MouseMove, Qt::NoButton, qt_buttons(motion.state),
-                   program_point({motion.root_x, motion.root_y}));
+        last_heard_ = program_point({motion.root_x, motion.root_y});
+        send_mouse(QEvent::MouseMove, Qt::NoButton, qt_buttons(motion.state), last_heard_);
         return;
     }
     const auto &button_event = reinterpret_cast<const xcb_button_press_event_t &>(event);
@@ -514,13 +582,16 @@ void NativeSurface::hear(const xcb_generic_event_t &event)
     if (button == Qt::NoButton)
         return;
     const QPoint global = program_point({button_event.root_x, button_event.root_y});
+    last_heard_ = global;
     // X reports the buttons held before the event; Qt those held after it.
     Qt::MouseButtons buttons = qt_buttons(button_event.state);
     if (type == XCB_BUTTON_RELEASE) {
-        send_mouse(QEvent::MouseButtonRelease, button, buttons & ~Qt::MouseButtons(button), global);
+        held_ = buttons & ~Qt::MouseButtons(button);
+        send_mouse(QEvent::MouseButtonRelease, button, held_, global);
         return;
     }
     buttons |= button;
+    held_ = buttons;
     const QStyleHints &hints = *QGuiApplication::styleHints();
     const bool double_click =
         !press_was_double_ && button == last_press_button_ &&
