@@ -120,7 +120,10 @@ public:
         event.root_x = std::int16_t(at.x());
         event.root_y = std::int16_t(at.y());
         event.state = type == XCB_BUTTON_RELEASE ? std::uint16_t(XCB_BUTTON_MASK_1 << (button - 1)) : 0;
-        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        // To whoever selected such events on the window, as the server sends them.
+        const std::uint32_t selected =
+            type == XCB_BUTTON_RELEASE ? XCB_EVENT_MASK_BUTTON_RELEASE : XCB_EVENT_MASK_BUTTON_PRESS;
+        xcb_send_event(connection_, 0, window, selected, reinterpret_cast<const char *>(&event));
         xcb_flush(connection_);
     }
 

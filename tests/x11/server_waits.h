@@ -19,6 +19,15 @@ struct FreeReply {
 };
 template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
+// Lets the event loop sleep that long: the program's connections are read
+// when it is about to sleep, as they are in the program.
+inline void serve_event_loop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Runs the event loop until done or out of patience.
 inline bool wait_until(const std::function<bool()> &done)
 {
@@ -27,11 +36,7 @@ inline bool wait_until(const std::function<bool()> &done)
     while (!done()) {
         if (timer.elapsed() > PATIENCE_MS)
             return false;
-        // The program's connections are read when the loop is about to
-        // sleep: let it sleep a little.
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
+        serve_event_loop(20);
     }
     return true;
 }

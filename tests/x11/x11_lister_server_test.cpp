@@ -6,10 +6,11 @@
 #include "platform/x11/listing_rules.h"
 #include "platform/x11/xcb_connection.h"
 
+#include "server_waits.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
@@ -31,22 +32,13 @@ namespace {
 using platform::RawWindow;
 
 // Real windows take real time to appear and move.
-constexpr int PATIENCE_MS = 5000;
+constexpr int PATIENCE_MS = server_test::PATIENCE_MS;
 constexpr int POLL_MS = 20;
 // Quiet for this long: the window manager has finished what it does.
 constexpr int SETTLED_MS = 300;
 
-bool wait_until(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > PATIENCE_MS)
-            return false;
-        QThread::msleep(POLL_MS);
-    }
-    return true;
-}
+using server_test::serve_event_loop;
+using server_test::wait_until;
 
 QString run(const QString &program, const QStringList &arguments)
 {
@@ -186,7 +178,7 @@ protected:
                 last = now;
                 quiet.restart();
             }
-            QThread::msleep(POLL_MS);
+            serve_event_loop(POLL_MS);
         }
     }
 
@@ -260,7 +252,7 @@ TEST_F(X11ListerOnServerTest, WindowsOfThisProcessNeitherCountNorChangeAnything)
     // their events are in; a few ticks more for the window manager's part.
     for (int tick = 0; tick < 10; ++tick) {
         EXPECT_EQ(titles(), (QStringList{"logo C", "logo B", "logo A"}));
-        QThread::msleep(POLL_MS);
+        serve_event_loop(POLL_MS);
     }
     EXPECT_EQ(lister.change_count(), count);
 }

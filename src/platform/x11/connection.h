@@ -107,9 +107,10 @@ public:
     // its moves, its end) as well, and no longer of the one followed before;
     // 0 follows none.
     virtual void follow_window(WindowId window) = 0;
-    // From now on `heard` hears each event as it arrives, before take_events
-    // gives it, and arriving events wake the program; an empty function stops
-    // it. It hears while the connection is read, so it only takes note.
+    // From now on `heard` hears each event as the connection reads it (when
+    // the program is about to sleep, or waits for a reply), before
+    // take_events gives it; an empty function stops it. It hears while the
+    // connection is read, so it only takes note.
     virtual void on_arrival(std::function<void(const DesktopEvent &)> heard) = 0;
 };
 

@@ -12,6 +12,7 @@
 // change, a tenth or more of its work beside a window of its own depth.
 #include "platform/floating_surface_platform.h"
 #include "platform/x11/native_floating.h"
+#include "platform/x11/pointer_input.h"
 #include "platform/x11/xcb_session.h"
 
 #include <QCoreApplication>
@@ -97,18 +98,18 @@ public:
     // The frame in the server, uploaded now if no window showed it yet.
     ServerFrame frame(const SurfaceFrame &frame, const QString &key, double scale, const QSize &size);
 
-    using Hearer = std::function<void(const xcb_generic_event_t &)>;
-    void hear(xcb_window_t window, Hearer hearer) { hearers_[window] = std::move(hearer); }
-    void stop_hearing(xcb_window_t window) { hearers_.erase(window); }
+    // The pointer's presses, drags and releases on a window just made.
+    void hear(xcb_window_t window, x11::PointerInput::Hearer hearer);
+    void stop_hearing(xcb_window_t window) { input_->stop_hearing(window); }
 
 private:
-    explicit NativeSurfaces(XcbSession &session);
+    NativeSurfaces(XcbSession &session, std::unique_ptr<x11::PointerInput> input);
     void upload(xcb_drawable_t target, std::uint8_t depth, xcb_gcontext_t gc, const QImage &image);
-    void listen(const xcb_generic_event_t &event);
     // The frames of the visual no window takes any more.
     void drop_frames(const Visual &visual);
 
     XcbSession &session_;
+    std::unique_ptr<x11::PointerInput> input_;
     Visual root_;
     std::optional<Visual> argb_;
     // A graphics context draws on pixmaps of one depth only.
@@ -116,7 +117,6 @@ private:
     xcb_gcontext_t argb_gc_ = 0;
     xcb_gcontext_t mask_gc_ = 0;
     std::unordered_map<QString, FrameGroup> groups_;
-    std::unordered_map<xcb_window_t, Hearer> hearers_;
 };
 
 NativeSurfaces *NativeSurfaces::instance()
@@ -128,45 +128,31 @@ NativeSurfaces *NativeSurfaces::instance()
         XcbSession *session = XcbSession::shared();
         const xcb_query_extension_reply_t *shape =
             session ? xcb_get_extension_data(session->connection(), &xcb_shape_id) : nullptr;
-        if (session && shape && shape->present) {
-            surfaces.reset(new NativeSurfaces(*session));
+        std::unique_ptr<x11::PointerInput> input = session ? x11::PointerInput::open() : nullptr;
+        if (session && shape && shape->present && input) {
+            surfaces.reset(new NativeSurfaces(*session, std::move(input)));
             qAddPostRoutine([] { surfaces.reset(); });
         }
     }
     return surfaces.get();
 }
 
-NativeSurfaces::NativeSurfaces(XcbSession &session)
-    : session_(session), root_(root_visual(session)), argb_(argb_visual(session))
+NativeSurfaces::NativeSurfaces(XcbSession &session, std::unique_ptr<x11::PointerInput> input)
+    : session_(session), input_(std::move(input)), root_(root_visual(session)), argb_(argb_visual(session))
 {
-    session_.listen([this](const xcb_generic_event_t &event) { listen(event); });
     // Connected before any window's own hearing, so each window that takes
     // the other visual finds only the frames of that one.
     if (argb_)
         QObject::connect(&window_system(), &WindowSystem::compositing_changed, QCoreApplication::instance(),
                          [this](bool compositing) { drop_frames(compositing ? root_ : *argb_); });
-    // A press on a pet must reach it at once, not at the next timer.
-    session_.wake_on_events(true);
 }
 
-void NativeSurfaces::listen(const xcb_generic_event_t &event)
+void NativeSurfaces::hear(xcb_window_t window, x11::PointerInput::Hearer hearer)
 {
-    xcb_window_t window = XCB_NONE;
-    switch (event.response_type & 0x7f) {
-    case XCB_BUTTON_PRESS:
-    case XCB_BUTTON_RELEASE:
-        window = reinterpret_cast<const xcb_button_press_event_t &>(event).event;
-        break;
-    case XCB_MOTION_NOTIFY:
-        window = reinterpret_cast<const xcb_motion_notify_event_t &>(event).event;
-        break;
-    default:
-        return;
-    }
-    if (const auto hearer = hearers_.find(window); hearer != hearers_.end()) {
-        const Hearer hearing = hearer->second; // the window may close as it hears
-        hearing(event);
-    }
+    // Requests on two connections reach the server in no order of their
+    // own: the window must be made before the other connection names it.
+    std::free(xcb_get_input_focus_reply(session_.connection(), xcb_get_input_focus(session_.connection()), nullptr));
+    input_->hear(window, std::move(hearer));
 }
 
 void free_frames(xcb_connection_t *connection, std::unordered_map<QString, ServerFrame> &frames)
@@ -382,16 +368,13 @@ void NativeSurface::open_window()
         QSize(int(std::lround(widget_->width() * scale())), int(std::lround(widget_->height() * scale())));
     const QPoint at = native_point(widget_->pos());
     // In the order of their bits: no background of its own (the frame's
-    // pixmap is), no border, unmanaged, the pointer's presses and drags.
-    const std::uint32_t pointer_events =
-        takes_input_ ? XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION
-                     : XCB_EVENT_MASK_NO_EVENT;
-    const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, 1, pointer_events, visual.colormap};
+    // pixmap is), no border, unmanaged; the pointer's events are selected
+    // on a connection of their own.
+    const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, 1, visual.colormap};
     xcb_create_window(connection_, visual.depth, window_, surfaces_.session().root(), std::int16_t(at.x()),
                       std::int16_t(at.y()), std::uint16_t(native_size_.width()),
                       std::uint16_t(native_size_.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual.id,
-                      XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK |
-                          XCB_CW_COLORMAP,
+                      XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_COLORMAP,
                       values);
     name_window();
     if (takes_input_)
@@ -611,9 +594,8 @@ void NativeSurface::send_mouse(QEvent::Type type, Qt::MouseButton button, Qt::Mo
 {
     if (!widget_)
         return;
-    // Queued, not sent now: the pet's handlers read the window list, which
-    // reads the connection this event came from, and may open a menu's
-    // event loop. Queued calls keep their order; each event is made as it is
+    // Queued, not sent now: the pet's handlers may open a menu's event
+    // loop, inside the reading of the connection. Queued calls keep their order; each event is made as it is
     // sent, since Qt 6 keeps a pointer's last place in the device and a
     // waiting event would take a later one's.
     const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();

@@ -100,12 +100,7 @@ public:
     std::vector<DesktopEvent> take_events() override;
     std::optional<WindowId> read_active_window() override;
     void follow_window(WindowId window) override;
-    void on_arrival(std::function<void(const DesktopEvent &)> heard) override
-    {
-        heard_ = std::move(heard);
-        if (heard_ && session_open())
-            session_->wake_on_events(true);
-    }
+    void on_arrival(std::function<void(const DesktopEvent &)> heard) override { heard_ = std::move(heard); }
 
 private:
     struct WindowRequests {

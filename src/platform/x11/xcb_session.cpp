@@ -2,7 +2,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <cstdlib>
 #include <vector>
 
@@ -60,7 +59,6 @@ XcbSession::XcbSession(xcb_connection_t *connection, xcb_screen_t *screen, int s
 
 XcbSession::~XcbSession()
 {
-    wake_.reset();
     xcb_disconnect(connection_);
 }
 
@@ -71,20 +69,12 @@ void XcbSession::follow_event_loop()
         return; // a program without an event loop reads by itself
     // What the program asked of the server since it woke goes out in one
     // write as it is about to sleep, however many parts asked.
+    follows_event_loop_ = true;
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, QCoreApplication::instance(), [this] {
-        read_events();
+        hand_out(&xcb_poll_for_event);
         if (is_alive())
             xcb_flush(connection_);
     });
-    wake_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
-    wake_->setEnabled(false);
-    QObject::connect(wake_.get(), &QSocketNotifier::activated, QCoreApplication::instance(),
-                     [this] {
-                         // One look at the socket takes all that has arrived:
-                         // asking it again after the last event would find it
-                         // empty, a system call at every wake.
-                         hand_out(&xcb_poll_for_event, &xcb_poll_for_queued_event);
-                     });
 }
 
 void XcbSession::select_root_events(std::uint32_t events)
@@ -109,23 +99,20 @@ void XcbSession::stop_listening(int listener)
 
 void XcbSession::read_events()
 {
-    // While the socket's own notice wakes the program for what arrives,
+    // While the event loop reads the socket each time it is about to sleep,
     // this takes only what xcb has read already (while it waited for a
     // reply): asking the socket too would cost a system call that nearly
     // always finds nothing, several times a beat.
-    if (wake_ && wake_->isEnabled())
-        hand_out(&xcb_poll_for_queued_event, &xcb_poll_for_queued_event);
-    else
-        hand_out(&xcb_poll_for_event, &xcb_poll_for_event);
+    hand_out(follows_event_loop_ ? &xcb_poll_for_queued_event : &xcb_poll_for_event);
 }
 
-void XcbSession::hand_out(EventSource first_event, EventSource next_event)
+void XcbSession::hand_out(EventSource next_event)
 {
     // Listeners only take note (and post what the program is to act on), so
     // nothing they do comes back here while they hear.
     if (!is_alive())
         return;
-    for (xcb_generic_event_t *raw = first_event(connection_); raw; raw = next_event(connection_)) {
+    while (xcb_generic_event_t *raw = next_event(connection_)) {
         // A listener may stop listening, or another start, while it hears.
         std::vector<int> ids;
         for (const auto &entry : listeners_)
@@ -138,14 +125,8 @@ void XcbSession::hand_out(EventSource first_event, EventSource next_event)
         std::free(raw);
     }
     // With an event loop, the flush waits for the loop to be about to sleep.
-    if (!wake_)
+    if (!follows_event_loop_)
         xcb_flush(connection_);
-}
-
-void XcbSession::wake_on_events(bool wake)
-{
-    if (wake_)
-        wake_->setEnabled(wake);
 }
 
 } // namespace platform::x11

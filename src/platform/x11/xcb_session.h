@@ -10,9 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
-
-class QSocketNotifier;
 
 namespace platform::x11 {
 
@@ -45,24 +42,23 @@ public:
     int listen(Listener listener);
     void stop_listening(int listener);
 
-    // Reads what has arrived, without waiting, and hands it out. Qt's event
-    // loop calls it whenever it is about to sleep. While arrivals wake the
-    // event loop (wake_on_events), what the socket holds is read when it
-    // wakes, and this takes what xcb has queued meanwhile.
+    // Hands out what has arrived, without waiting. Qt's event loop reads the
+    // socket whenever it is about to sleep, and arrivals never wake it: the
+    // desktop's changes (each step of a pet among them) wait for the
+    // program's next timer, a second at most while a pet lives, and the
+    // pointer's input comes on a connection of its own (PointerInput).
+    // Meanwhile this takes only what xcb has queued, read while it waited
+    // for a reply; without an event loop it reads the socket.
     void read_events();
-    // Whether an arriving event wakes the event loop at once: needed while
-    // something waits for the pointer (native surfaces), not for the
-    // desktop's own changes, which can wait for the next timer.
-    void wake_on_events(bool wake);
 
 private:
     XcbSession(xcb_connection_t *connection, xcb_screen_t *screen, int screen_number);
     void follow_event_loop();
-    // Hands out the events first_event and then next_event give: each reads
-    // the socket when xcb has nothing queued (xcb_poll_for_event) or takes
-    // only what xcb has queued (xcb_poll_for_queued_event).
+    // Hands out the events next_event gives: it reads the socket when xcb
+    // has nothing queued (xcb_poll_for_event) or takes only what xcb has
+    // queued (xcb_poll_for_queued_event).
     using EventSource = xcb_generic_event_t *(*)(xcb_connection_t *);
-    void hand_out(EventSource first_event, EventSource next_event);
+    void hand_out(EventSource next_event);
 
     xcb_connection_t *connection_;
     xcb_screen_t *screen_;
@@ -70,7 +66,7 @@ private:
     std::uint32_t root_events_ = 0;
     std::map<int, Listener> listeners_;
     int next_listener_ = 0;
-    std::unique_ptr<QSocketNotifier> wake_;
+    bool follows_event_loop_ = false;
 };
 
 } // namespace platform::x11
