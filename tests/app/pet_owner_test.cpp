@@ -228,6 +228,26 @@ TEST(SpotBeside, TheNearestFreeSpotOnTheScreenLevelWithTheOpenersFeet)
                   QRect(0, 0, 300, 400),
                   {{106, 0, 96, 96}},
                   {106, 0}},
+             // A row of three spots beside an opener on the left edge, all taken.
+             Case{"a full row: the spot the fewest cover",
+                  {0, 934, 96, 96},
+                  96,
+                  QRect(0, 0, 420, 1080),
+                  {{106, 934, 96, 96}, {106, 934, 96, 96}, {212, 934, 96, 96}, {318, 934, 96, 96}},
+                  {212, 934}},
+             Case{"a full row: the nearest of those covered alike",
+                  {0, 934, 96, 96},
+                  96,
+                  QRect(0, 0, 420, 1080),
+                  {{106, 934, 96, 96}, {212, 934, 96, 96}, {318, 934, 96, 96}},
+                  {106, 934}},
+             Case{"a full row: a part of a pet counts for its part",
+                  {0, 934, 96, 96},
+                  96,
+                  QRect(0, 0, 420, 1080),
+                  {{106, 934, 96, 96}, {106, 934, 96, 96}, {212, 934, 96, 96}, {318, 934, 96, 96},
+                   {270, 934, 48, 96}},
+                  {318, 934}},
          }) {
         EXPECT_EQ(pet_placement::spot_beside(c.opener, c.size, c.screen, c.taken), c.expected) << c.name;
     }
