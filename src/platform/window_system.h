@@ -51,9 +51,9 @@ public:
 
     // Where the pointer is, in the program's pixels, asked on the window
     // system's own connection where it has one: Qt's own question also wakes
-    // Qt's reader thread, at every beat. It may be a reading of a quarter of
-    // a second ago, taken without a round trip of its own. Nothing where it
-    // cannot tell.
+    // Qt's reader thread, at every beat. It may be a reading of up to
+    // four tenths of a second ago, taken without a round trip of its own.
+    // Nothing where it cannot tell.
     virtual std::optional<QPoint> pointer() const { return std::nullopt; }
 
 signals:

@@ -294,14 +294,17 @@ TEST(PointerReader, AnswersWithTheQuestionAskedAtTheLastReadingWhileThatIsFresh)
             display.warp_pointer(to);
             served(display.connection());
         };
+        constexpr qint64 EVERY = PointerReader::READ_EVERY_MS;
         display.warp_pointer({10, 20});
         served(display.connection());
         EXPECT_EQ(reader.read(1000), QPoint(10, 20)) << "nothing asked yet: asked now";
         moved_to({30, 40});
-        EXPECT_EQ(reader.read(1050), QPoint(10, 20)) << "the answer asked at the last reading";
-        EXPECT_EQ(reader.read(1100), QPoint(30, 40));
+        EXPECT_EQ(reader.read(1000 + EVERY - 1), QPoint(10, 20)) << "too soon: the last reading again";
+        EXPECT_EQ(reader.read(1000 + EVERY), QPoint(10, 20)) << "the answer asked at the last reading";
+        EXPECT_EQ(reader.read(1000 + 2 * EVERY), QPoint(30, 40));
         moved_to({50, 60});
-        EXPECT_EQ(reader.read(1100 + PointerReader::LONGEST_AGE_MS + 1), QPoint(50, 60)) << "too old: asked again";
+        EXPECT_EQ(reader.read(1000 + 2 * EVERY + PointerReader::LONGEST_AGE_MS + 1), QPoint(50, 60))
+            << "too old: asked again";
         moved_to({70, 80});
         EXPECT_EQ(reader.read(0), QPoint(70, 80)) << "asked at a later time than now: asked again";
     }

@@ -13,8 +13,13 @@ PointerReader::~PointerReader()
 
 std::optional<QPoint> PointerReader::read(qint64 now_ms)
 {
-    // A clock handed in may run back; an answer from "the future" is old too.
-    const bool fresh = asked_ && now_ms >= asked_ms_ && now_ms - asked_ms_ <= LONGEST_AGE_MS;
+    // A clock handed in may run back: a time from "the future" is old too.
+    const auto within = [now_ms](qint64 then_ms, qint64 most_ms) {
+        return now_ms >= then_ms && now_ms - then_ms <= most_ms;
+    };
+    if (last_ && within(last_->at_ms, READ_EVERY_MS - 1))
+        return last_->position;
+    const bool fresh = asked_ && within(asked_ms_, LONGEST_AGE_MS);
     if (asked_ && !fresh)
         xcb_discard_reply(connection_, asked_->sequence);
     const xcb_query_pointer_cookie_t question = fresh ? *asked_ : xcb_query_pointer(connection_, root_);
@@ -22,9 +27,11 @@ std::optional<QPoint> PointerReader::read(qint64 now_ms)
         xcb_query_pointer_reply(connection_, question, nullptr), &std::free);
     asked_ = xcb_query_pointer(connection_, root_);
     asked_ms_ = now_ms;
-    if (!answer || !answer->same_screen)
-        return std::nullopt;
-    return QPoint(answer->root_x, answer->root_y);
+    std::optional<QPoint> position;
+    if (answer && answer->same_screen)
+        position = QPoint(answer->root_x, answer->root_y);
+    last_ = Reading{position, now_ms};
+    return position;
 }
 
 } // namespace platform::x11

@@ -71,7 +71,10 @@ void XcbSession::follow_event_loop()
     // write as it is about to sleep, however many parts asked.
     follows_event_loop_ = true;
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, QCoreApplication::instance(), [this] {
-        hand_out(&xcb_poll_for_event);
+        // One look at the socket takes what has arrived: asking it again
+        // after the last event would find it empty, a system call a beat.
+        // What did not fit in one read is there at the next look.
+        hand_out(&xcb_poll_for_event, &xcb_poll_for_queued_event);
         if (is_alive())
             xcb_flush(connection_);
     });
@@ -103,16 +106,19 @@ void XcbSession::read_events()
     // this takes only what xcb has read already (while it waited for a
     // reply): asking the socket too would cost a system call that nearly
     // always finds nothing, several times a beat.
-    hand_out(follows_event_loop_ ? &xcb_poll_for_queued_event : &xcb_poll_for_event);
+    if (follows_event_loop_)
+        hand_out(&xcb_poll_for_queued_event, &xcb_poll_for_queued_event);
+    else
+        hand_out(&xcb_poll_for_event, &xcb_poll_for_event);
 }
 
-void XcbSession::hand_out(EventSource next_event)
+void XcbSession::hand_out(EventSource first_event, EventSource next_event)
 {
     // Listeners only take note (and post what the program is to act on), so
     // nothing they do comes back here while they hear.
     if (!is_alive())
         return;
-    while (xcb_generic_event_t *raw = next_event(connection_)) {
+    for (xcb_generic_event_t *raw = first_event(connection_); raw; raw = next_event(connection_)) {
         // A listener may stop listening, or another start, while it hears.
         std::vector<int> ids;
         for (const auto &entry : listeners_)

@@ -54,11 +54,11 @@ public:
 private:
     XcbSession(xcb_connection_t *connection, xcb_screen_t *screen, int screen_number);
     void follow_event_loop();
-    // Hands out the events next_event gives: it reads the socket when xcb
-    // has nothing queued (xcb_poll_for_event) or takes only what xcb has
-    // queued (xcb_poll_for_queued_event).
+    // Hands out the events first_event and then next_event give: each reads
+    // the socket when xcb has nothing queued (xcb_poll_for_event) or takes
+    // only what xcb has queued (xcb_poll_for_queued_event).
     using EventSource = xcb_generic_event_t *(*)(xcb_connection_t *);
-    void hand_out(EventSource next_event);
+    void hand_out(EventSource first_event, EventSource next_event);
 
     xcb_connection_t *connection_;
     xcb_screen_t *screen_;
