@@ -170,9 +170,11 @@ void SpriteManager::create_placeholder_sprite()
 
 const AnimationRecord *SpriteManager::current_record()
 {
-    if (!loaded_animations.count(current_animation))
+    auto found = loaded_animations.find(current_animation);
+    if (found == loaded_animations.end()) {
         current_animation = config::IDLE_ANIMATION_NAME;
-    const auto found = loaded_animations.find(current_animation);
+        found = loaded_animations.find(current_animation);
+    }
     return found == loaded_animations.end() ? nullptr : &found->second;
 }
 
@@ -236,12 +238,11 @@ void SpriteManager::draw_current(QPainter &painter)
                QRect(QPoint((window_size - size.width()) / 2, (window_size - size.height()) / 2), size));
 }
 
-SpriteManager::PictureKey SpriteManager::current_picture_key() const
+SpriteManager::PictureKey SpriteManager::current_picture_key(const AnimationRecord &record) const
 {
-    const auto found = loaded_animations.find(current_animation);
     int frame = 0;
-    if (found != loaded_animations.end() && found->second.type == AnimationRecord::Type::Frames) {
-        const int count = found->second.frame_count;
+    if (record.type == AnimationRecord::Type::Frames) {
+        const int count = record.frame_count;
         frame = ((current_frame % count) + count) % count;
     } else if (current_movie) {
         frame = current_movie->currentFrameNumber();
@@ -251,9 +252,10 @@ SpriteManager::PictureKey SpriteManager::current_picture_key() const
 
 picture_shape::Shape SpriteManager::current_shape()
 {
-    if (!current_record())
+    const AnimationRecord *record = current_record();
+    if (!record)
         return {};
-    const PictureKey key = current_picture_key();
+    const PictureKey key = current_picture_key(*record);
     const auto known = shapes_->find(key);
     if (known != shapes_->end())
         return known->second;

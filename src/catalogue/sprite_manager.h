@@ -88,7 +88,7 @@ private:
 
     // The record shown now; an animation that is not loaded gives way to idle.
     const AnimationRecord *current_record();
-    PictureKey current_picture_key() const;
+    PictureKey current_picture_key(const AnimationRecord &current) const;
     // The current frame as loaded (a movie's already at window size).
     QPixmap current_frame_picture();
     QSize drawn_size(const QPixmap &frame) const;
