@@ -185,6 +185,8 @@ protected:
 
 const QRect PLACE(40, 40, 32, 32);
 const QRegion OUTLINE = QRegion(4, 4, 10, 20) + QRegion(14, 10, 8, 6);
+// A point of the outline, on the screen.
+const QPoint ON_OUTLINE = PLACE.topLeft() + QPoint(6, 8);
 constexpr std::uint32_t RED = 0xFF0000;
 
 struct ShownSurface {
@@ -223,9 +225,8 @@ TEST(NativeSurface, ShowsTheFrameInsideItsShapeAndMovesWithOneRequest)
     ASSERT_NE(shown->window, XCB_NONE) << "an unmanaged window of the widget's size shows where it is";
     EXPECT_TRUE(shown->widget.testAttribute(Qt::WA_DontShowOnScreen)) << "the widget leaves it to the surface";
     EXPECT_EQ(display.shape(shown->window, XCB_SHAPE_SK_BOUNDING), OUTLINE) << "no compositor: the outline shows";
-    const QPoint inside = PLACE.topLeft() + QPoint(6, 8);
     const QPoint beside = PLACE.topLeft() + QPoint(28, 28);
-    EXPECT_TRUE(wait_until([&] { return display.colour_at(inside) == RED; })) << "the picture is drawn";
+    EXPECT_TRUE(wait_until([&] { return display.colour_at(ON_OUTLINE) == RED; })) << "the picture is drawn";
     EXPECT_NE(display.colour_at(beside), RED) << "the desktop shows beside the picture";
 
     const QRect moved(300, 200, 32, 32);
@@ -243,7 +244,7 @@ TEST(NativeSurface, ShowsTheFrameInsideItsShapeAndMovesWithOneRequest)
         return window && display.depth(window) == 32 && display.shape(window, XCB_SHAPE_SK_INPUT) == OUTLINE;
     }));
     EXPECT_EQ(display.shape(window, XCB_SHAPE_SK_BOUNDING), QRegion(0, 0, 32, 32));
-    const QPoint inside_moved = inside - PLACE.topLeft() + moved.topLeft();
+    const QPoint inside_moved = ON_OUTLINE - PLACE.topLeft() + moved.topLeft();
     EXPECT_TRUE(wait_until([&] { return display.colour_at(inside_moved) == RED; })) << "the picture is drawn anew";
     display.stop_compositor();
     EXPECT_TRUE(wait_until([&] {
@@ -302,7 +303,7 @@ TEST(NativeSurface, HandsThePointerToTheWidgetAndTellsADoubleClickByItsTime)
     TestDisplay display;
     const auto shown = shown_surface(display);
     ASSERT_NE(shown->window, XCB_NONE);
-    const QPoint at = PLACE.topLeft() + QPoint(6, 8);
+    const QPoint at = ON_OUTLINE;
     // A click, a second long after it, and a third quickly after that.
     const xcb_timestamp_t start = 1000;
     const xcb_timestamp_t later = start + 5000;
@@ -326,20 +327,17 @@ TEST(NativeSurface, HandsThePointerToTheWidgetAndTellsADoubleClickByItsTime)
 
 TEST(NativeSurface, APressHeldWhileTheCompositorComesIsReleased)
 {
-    using Type = QEvent::Type;
     TestDisplay display;
     const auto shown = shown_surface(display);
-    ASSERT_NE(shown->window, XCB_NONE);
-    const QPoint at = PLACE.topLeft() + QPoint(6, 8);
-    display.send_button(shown->window, XCB_BUTTON_PRESS, 1, at, 1000);
+    display.send_button(shown->window, XCB_BUTTON_PRESS, 1, ON_OUTLINE, 1000);
     ASSERT_TRUE(wait_until([&] { return shown->widget.heard.size() == 1; }));
     // The window the press was held on gives way to one of the compositor's
     // visual, and the grab that would have brought the release goes with it.
     display.start_compositor();
     ASSERT_TRUE(wait_until([&] { return shown->widget.heard.size() == 2; }));
-    EXPECT_EQ(shown->widget.heard[1].type, Type::MouseButtonRelease);
+    EXPECT_EQ(shown->widget.heard[1].type, QEvent::MouseButtonRelease);
     EXPECT_EQ(shown->widget.heard[1].button, Qt::LeftButton);
-    EXPECT_EQ(shown->widget.heard[1].global, at);
+    EXPECT_EQ(shown->widget.heard[1].global, ON_OUTLINE);
     display.stop_compositor();
     EXPECT_TRUE(wait_until([] { return !platform::window_system().compositing(); }));
     EXPECT_EQ(shown->widget.heard.size(), 2u) << "nothing was held the second time";

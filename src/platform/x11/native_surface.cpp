@@ -475,7 +475,8 @@ void NativeSurface::show_frame(const SurfaceFrame &frame)
         shown_key_.clear();
     }
     frame_ = frame;
-    const QSize size(int(std::lround(widget_->width() * scale())), int(std::lround(widget_->height() * scale())));
+    const double scale = this->scale(); // the widget asks its screen each time
+    const QSize size(int(std::lround(widget_->width() * scale)), int(std::lround(widget_->height() * scale)));
     if (size != native_size_) { // another animal, or another screen's scale
         native_size_ = size;
         const std::uint32_t values[] = {std::uint32_t(size.width()), std::uint32_t(size.height())};
@@ -485,7 +486,7 @@ void NativeSurface::show_frame(const SurfaceFrame &frame)
     if (key == shown_key_)
         return;
     shown_key_ = key;
-    const ServerFrame server = surfaces_.frame(frame, key, scale(), native_size_);
+    const ServerFrame server = surfaces_.frame(frame, key, scale, native_size_);
     if (!server.picture)
         return; // a picture of another size than the window: nothing to show
     xcb_change_window_attributes(connection_, window_, XCB_CW_BACK_PIXMAP, &server.picture);
