@@ -10,10 +10,17 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
+# A display number no X server on the machine holds: where one does, a new
+# Xvfb gives up and its programs reach the other one.
+free_display() {
+    local number
+    while number=$((200 + RANDOM % 700)); [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do :; done
+    echo ":$number"
+}
 # One shared Xvfb, unless the probe gives each program a server of its own
 # (PROBE_OWN_SERVERS=1, bench/probe_servers.sh).
 if [ -z "${PROBE_OWN_SERVERS:-}" ]; then
-    display=":$((90 + RANDOM % 100))"
+    display="$(free_display)"
     Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     sleep 1
@@ -48,6 +55,7 @@ EOF
 # CPU nanoseconds all threads of a process have run so far (the scheduler's
 # own count: exact, where /proc/PID/stat counts in ticks of 10 ms).
 cpu_ns() {
+    [ -d "/proc/$1" ] || { echo "process $1 ended before it was measured" >&2; return 1; }
     cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f", sum }'
 }
 

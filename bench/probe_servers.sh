@@ -41,12 +41,18 @@ trap 'stop_servers; cleanup' EXIT
 
 # Starts an Xvfb of its own for the next program and sets DISPLAY to it.
 next_server() {
-    local number=$((200 + ${#servers[@]} + RANDOM % 500))
-    Xvfb ":$number" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    DISPLAY="$(free_display)"
+    export DISPLAY
+    Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
     servers+=($!)
-    export DISPLAY=":$number"
     local i
-    for ((i = 0; i < 50; i++)); do xdpyinfo >/dev/null 2>&1 && return; sleep 0.1; done
+    # Until it answers; one that gave up answers never, though another
+    # server might for it.
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "${servers[-1]}" 2>/dev/null || break
+        xdpyinfo >/dev/null 2>&1 && return
+        sleep 0.1
+    done
     echo "Xvfb $DISPLAY did not start" >&2
     exit 1
 }
