@@ -340,6 +340,8 @@ TEST(NativeSurface, APressHeldWhileTheCompositorComesIsReleased)
     EXPECT_EQ(shown->widget.heard[1].global, ON_OUTLINE);
     display.stop_compositor();
     EXPECT_TRUE(wait_until([] { return !platform::window_system().compositing(); }));
+    // A release would have been queued as the window was made anew.
+    QCoreApplication::processEvents();
     EXPECT_EQ(shown->widget.heard.size(), 2u) << "nothing was held the second time";
 }
 

@@ -1,24 +1,17 @@
-// Floating windows of the program's own on its X connection: each frame is
-// uploaded once into a server pixmap with its 1-bit mask, shared by every
-// window of the same animal at the same size and scale while one uses it;
-// a new frame is the window's background pixmap, a clear and a shape, and a
-// step one ConfigureWindow, none of which waits for a reply. The windows
-// are unmanaged (override-redirect) like Qt's floating windows. While a
-// compositor runs (and the server has a 32-bit visual) the windows are
-// ARGB, so the compositor blends them in and only the input shape is
-// needed. Without one they take the root window's visual, and the bounding
-// shape shows the desktop around the picture: an X server with no
-// compositor redirects an ARGB window itself and blends it in at every
-// change, a tenth or more of its work beside a window of its own depth.
+// A floating window of the program's own on its X connection: a new frame
+// is the window's background pixmap (shared, see native_surfaces.h), a
+// clear and a shape, and a step one ConfigureWindow, none of which waits
+// for a reply. The windows are unmanaged (override-redirect) like Qt's
+// floating windows. While a compositor runs only the input shape is
+// needed; without one the bounding shape shows the desktop around the
+// picture.
 #include "platform/floating_surface_platform.h"
 #include "platform/x11/native_floating.h"
-#include "platform/x11/pointer_input.h"
-#include "platform/x11/xcb_session.h"
+#include "platform/x11/native_surfaces.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
@@ -27,224 +20,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
-#include <unordered_map>
 #include <xcb/shape.h>
 
 namespace platform {
 namespace {
 
-using x11::XcbSession;
-
-// How the windows are made: the visual of their pixels and what goes with it.
-struct Visual {
-    std::uint8_t depth = 0;
-    xcb_visualid_t id = 0;
-    xcb_colormap_t colormap = 0;
-    bool argb = false;
-};
-
-Visual root_visual(XcbSession &session)
-{
-    const xcb_screen_t &screen = session.screen();
-    return {screen.root_depth, screen.root_visual, screen.default_colormap, false};
-}
-
-std::optional<Visual> argb_visual(XcbSession &session)
-{
-    xcb_screen_t &screen = session.screen();
-    for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem; xcb_depth_next(&depths)) {
-        if (depths.data->depth != 32)
-            continue;
-        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals)) {
-            if (visuals.data->_class != XCB_VISUAL_CLASS_TRUE_COLOR)
-                continue;
-            const xcb_colormap_t colormap = xcb_generate_id(session.connection());
-            xcb_create_colormap(session.connection(), XCB_COLORMAP_ALLOC_NONE, colormap, session.root(),
-                                visuals.data->visual_id);
-            return Visual{32, visuals.data->visual_id, colormap, true};
-        }
-    }
-    return std::nullopt;
-}
-
-// One frame in the server.
-struct ServerFrame {
-    xcb_pixmap_t picture = 0;
-    xcb_pixmap_t mask = 0;
-};
-
-// The frames of one animal at one size and scale, while a window uses them,
-// in the depth of each visual that showed them: a window's background
-// pixmap has the window's depth.
-struct FrameGroup {
-    int users = 0;
-    std::unordered_map<QString, ServerFrame> root_depth, argb;
-    std::unordered_map<QString, ServerFrame> &of(const Visual &visual) { return visual.argb ? argb : root_depth; }
-};
-
-// The program's native surfaces and what they share.
-class NativeSurfaces {
-public:
-    static NativeSurfaces *instance();
-
-    XcbSession &session() { return session_; }
-    // The visual a window takes now.
-    const Visual &visual() const { return argb_ && window_system().compositing() ? *argb_ : root_; }
-    bool bounding_shapes() const { return !visual().argb; }
-
-    void use_group(const QString &group) { ++groups_[group].users; }
-    void leave_group(const QString &group);
-    // The frame in the server, uploaded now if no window showed it yet.
-    ServerFrame frame(const SurfaceFrame &frame, const QString &key, double scale, const QSize &size);
-
-    // The pointer's presses, drags and releases on a window just made.
-    void hear(xcb_window_t window, x11::PointerInput::Hearer hearer);
-    void stop_hearing(xcb_window_t window) { input_->stop_hearing(window); }
-
-private:
-    NativeSurfaces(XcbSession &session, std::unique_ptr<x11::PointerInput> input);
-    void upload(xcb_drawable_t target, std::uint8_t depth, xcb_gcontext_t gc, const QImage &image);
-    // The frames of the visual no window takes any more.
-    void drop_frames(const Visual &visual);
-
-    XcbSession &session_;
-    std::unique_ptr<x11::PointerInput> input_;
-    Visual root_;
-    std::optional<Visual> argb_;
-    // A graphics context draws on pixmaps of one depth only.
-    xcb_gcontext_t root_depth_gc_ = 0;
-    xcb_gcontext_t argb_gc_ = 0;
-    xcb_gcontext_t mask_gc_ = 0;
-    std::unordered_map<QString, FrameGroup> groups_;
-};
-
-NativeSurfaces *NativeSurfaces::instance()
-{
-    static std::unique_ptr<NativeSurfaces> surfaces;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        XcbSession *session = XcbSession::shared();
-        const xcb_query_extension_reply_t *shape =
-            session ? xcb_get_extension_data(session->connection(), &xcb_shape_id) : nullptr;
-        std::unique_ptr<x11::PointerInput> input = session ? x11::PointerInput::open() : nullptr;
-        if (session && shape && shape->present && input) {
-            surfaces.reset(new NativeSurfaces(*session, std::move(input)));
-            qAddPostRoutine([] { surfaces.reset(); });
-        }
-    }
-    return surfaces.get();
-}
-
-NativeSurfaces::NativeSurfaces(XcbSession &session, std::unique_ptr<x11::PointerInput> input)
-    : session_(session), input_(std::move(input)), root_(root_visual(session)), argb_(argb_visual(session))
-{
-    // Connected before any window's own hearing, so each window that takes
-    // the other visual finds only the frames of that one.
-    if (argb_)
-        QObject::connect(&window_system(), &WindowSystem::compositing_changed, QCoreApplication::instance(),
-                         [this](bool compositing) { drop_frames(compositing ? root_ : *argb_); });
-}
-
-void NativeSurfaces::hear(xcb_window_t window, x11::PointerInput::Hearer hearer)
-{
-    // Requests on two connections reach the server in no order of their
-    // own: the window must be made before the other connection names it.
-    std::free(xcb_get_input_focus_reply(session_.connection(), xcb_get_input_focus(session_.connection()), nullptr));
-    input_->hear(window, std::move(hearer));
-}
-
-void free_frames(xcb_connection_t *connection, std::unordered_map<QString, ServerFrame> &frames)
-{
-    for (const auto &entry : frames) {
-        xcb_free_pixmap(connection, entry.second.picture);
-        xcb_free_pixmap(connection, entry.second.mask);
-    }
-    frames.clear();
-}
-
-void NativeSurfaces::leave_group(const QString &group)
-{
-    const auto found = groups_.find(group);
-    if (found == groups_.end() || --found->second.users > 0)
-        return;
-    free_frames(session_.connection(), found->second.root_depth);
-    free_frames(session_.connection(), found->second.argb);
-    groups_.erase(found);
-}
-
-void NativeSurfaces::drop_frames(const Visual &visual)
-{
-    for (auto &group : groups_)
-        free_frames(session_.connection(), group.second.of(visual));
-}
-
-void NativeSurfaces::upload(xcb_drawable_t target, std::uint8_t depth, xcb_gcontext_t gc, const QImage &image)
-{
-    // In bands a request can carry, whatever the picture's size.
-    const std::uint32_t most = xcb_get_maximum_request_length(session_.connection()) * 4 - 64;
-    const int band = std::max(1, int(most / std::uint32_t(image.bytesPerLine())));
-    for (int top = 0; top < image.height(); top += band) {
-        const int rows = std::min(band, image.height() - top);
-        xcb_put_image(session_.connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, target, gc, std::uint16_t(image.width()),
-                      std::uint16_t(rows), 0, std::int16_t(top), 0, depth,
-                      std::uint32_t(rows * image.bytesPerLine()), image.constScanLine(top));
-    }
-}
-
-ServerFrame NativeSurfaces::frame(const SurfaceFrame &frame, const QString &key, double scale, const QSize &size)
-{
-    const Visual &visual = this->visual();
-    std::unordered_map<QString, ServerFrame> &frames = groups_[frame.group].of(visual);
-    if (const auto known = frames.find(key); known != frames.end())
-        return known->second;
-
-    xcb_connection_t *connection = session_.connection();
-    // Where no compositor blends translucent pixels in, they show darkened.
-    const QImage picture =
-        frame.picture(scale, frame.translucent && !visual.argb).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (picture.size() != size)
-        return {};
-
-    ServerFrame made{xcb_generate_id(connection), xcb_generate_id(connection)};
-    xcb_create_pixmap(connection, visual.depth, made.picture, session_.root(), std::uint16_t(size.width()),
-                      std::uint16_t(size.height()));
-    xcb_create_pixmap(connection, 1, made.mask, session_.root(), std::uint16_t(size.width()),
-                      std::uint16_t(size.height()));
-    xcb_gcontext_t &picture_gc = visual.argb ? argb_gc_ : root_depth_gc_;
-    if (!picture_gc) {
-        picture_gc = xcb_generate_id(connection);
-        xcb_create_gc(connection, picture_gc, made.picture, 0, nullptr);
-    }
-    if (!mask_gc_) {
-        mask_gc_ = xcb_generate_id(connection);
-        const std::uint32_t no_exposures = 0;
-        xcb_create_gc(connection, mask_gc_, made.mask, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
-    }
-    upload(made.picture, visual.depth, picture_gc, picture);
-
-    // The mask from the shape's rectangles, each edge scaled and rounded
-    // alike, so neighbours still meet.
-    const auto native = [scale](int position) { return std::int16_t(std::lround(position * scale)); };
-    std::vector<xcb_rectangle_t> rectangles;
-    for (const QRect &rectangle : frame.shape) {
-        const std::int16_t left = native(rectangle.left());
-        const std::int16_t top = native(rectangle.top());
-        rectangles.push_back({left, top, std::uint16_t(native(rectangle.left() + rectangle.width()) - left),
-                              std::uint16_t(native(rectangle.top() + rectangle.height()) - top)});
-    }
-    std::uint32_t ink = 0;
-    xcb_change_gc(connection, mask_gc_, XCB_GC_FOREGROUND, &ink);
-    const xcb_rectangle_t whole{0, 0, std::uint16_t(size.width()), std::uint16_t(size.height())};
-    xcb_poly_fill_rectangle(connection, made.mask, mask_gc_, 1, &whole);
-    ink = 1;
-    xcb_change_gc(connection, mask_gc_, XCB_GC_FOREGROUND, &ink);
-    xcb_poly_fill_rectangle(connection, made.mask, mask_gc_, std::uint32_t(rectangles.size()), rectangles.data());
-
-    frames.emplace(key, made);
-    return made;
-}
+using x11::NativeSurfaces;
+using x11::ServerFrame;
+using x11::Visual;
 
 // Qt's names for X's pointer buttons; the wheel is no button here.
 Qt::MouseButton qt_button(std::uint8_t detail)
@@ -311,6 +94,8 @@ private:
     void send_mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, const QPoint &global);
     void compositing_changed();
     double scale() const;
+    // The widget's size in the server's pixels at that scale.
+    QSize native_size(double scale) const;
     QPoint native_point(const QPoint &point) const;
     QPoint program_point(const QPoint &native) const;
 
@@ -364,8 +149,7 @@ void NativeSurface::open_window()
     const Visual &visual = surfaces_.visual();
     window_ = xcb_generate_id(connection_);
     visual_ = visual.id;
-    native_size_ =
-        QSize(int(std::lround(widget_->width() * scale())), int(std::lround(widget_->height() * scale())));
+    native_size_ = native_size(scale());
     const QPoint at = native_point(widget_->pos());
     // In the order of their bits: no background of its own (the frame's
     // pixmap is), no border, unmanaged; the pointer's events are selected
@@ -435,6 +219,11 @@ double NativeSurface::scale() const
     return widget_ ? widget_->devicePixelRatioF() : 1.0;
 }
 
+QSize NativeSurface::native_size(double scale) const
+{
+    return {int(std::lround(widget_->width() * scale)), int(std::lround(widget_->height() * scale))};
+}
+
 QPoint NativeSurface::native_point(const QPoint &point) const
 {
     const QScreen *screen = QGuiApplication::screenAt(point);
@@ -476,7 +265,7 @@ void NativeSurface::show_frame(const SurfaceFrame &frame)
     }
     frame_ = frame;
     const double scale = this->scale(); // the widget asks its screen each time
-    const QSize size(int(std::lround(widget_->width() * scale)), int(std::lround(widget_->height() * scale)));
+    const QSize size = native_size(scale);
     if (size != native_size_) { // another animal, or another screen's scale
         native_size_ = size;
         const std::uint32_t values[] = {std::uint32_t(size.width()), std::uint32_t(size.height())};
@@ -596,9 +385,9 @@ void NativeSurface::send_mouse(QEvent::Type type, Qt::MouseButton button, Qt::Mo
     if (!widget_)
         return;
     // Queued, not sent now: the pet's handlers may open a menu's event
-    // loop, inside the reading of the connection. Queued calls keep their order; each event is made as it is
-    // sent, since Qt 6 keeps a pointer's last place in the device and a
-    // waiting event would take a later one's.
+    // loop, inside the reading of the connection. Queued calls keep their
+    // order; each event is made as it is sent, since Qt 6 keeps a pointer's
+    // last place in the device and a waiting event would take a later one's.
     const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
     QMetaObject::invokeMethod(
         widget_,

@@ -303,7 +303,7 @@ void X11Session::keep_out_of_taskbar(QWidget &window)
                         intern(connection_, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2, states);
     // The window manager reads the states when Qt maps the window on its own
     // connection: make sure the server has them by then.
-    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    session_.wait_until_done();
 }
 
 void X11Session::say_frameless(xcb_window_t window)

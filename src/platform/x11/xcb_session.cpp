@@ -80,6 +80,11 @@ void XcbSession::follow_event_loop()
     });
 }
 
+void XcbSession::wait_until_done()
+{
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
 void XcbSession::select_root_events(std::uint32_t events)
 {
     if ((root_events_ | events) == root_events_)

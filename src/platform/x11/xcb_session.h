@@ -34,6 +34,10 @@ public:
     // False once the server is gone; such a session never comes back.
     bool is_alive() const { return xcb_connection_has_error(connection_) == 0; }
 
+    // Waits until the server has carried out everything asked on this
+    // connection so far: what another connection asks next comes after it.
+    void wait_until_done();
+
     // Adds events to those selected on the root window; the other parts'
     // selections stay.
     void select_root_events(std::uint32_t events);
