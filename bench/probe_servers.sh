@@ -4,11 +4,12 @@
 # program's CPU, its server's CPU, their total (CPU seconds a minute) and the
 # program's peak memory. Compared: Pippaloo with one Mochi and with seven
 # and fifty mixed pets, the toolkit-free floor with as many windows
-# (bench/xcb_floor.cpp: server-side frames), all still and all walking, and,
+# (bench/xcb_floor.cpp: server-side frames), with none, a quarter, half and
+# all of its windows walking, and,
 # where Debian's packages are installed, other desktop pets as references:
 # seven xpenguins and one oneko. After each round, every Pippaloo run is set
 # against the floor with the share of windows walking that its pets walked
-# (from its beat log), between the two.
+# (from its beat log), between the two floors whose shares hold it.
 # Pippaloo runs once for each of its floating surfaces in PROBE_SURFACES
 # (native X11 windows and Qt widgets by default), side by side.
 #
@@ -73,21 +74,36 @@ queue() {
     on_own_server "$@"
 }
 
+# The floor's walking shares: each runs the share of its windows that
+# int(windows * share + 0.5) walk (xcb_floor's rounding).
+floor_shares=(0 0.25 0.5 1)
+walked_share() {
+    awk -v n="$1" -v s="$2" 'BEGIN { printf "%.4f", int(n * s + 0.5) / n }'
+}
+
 # For each Pippaloo run, the floor with the same share of its windows
-# walking as the pets walked: the floor's cost grows in proportion to that
-# share, so it lies that far between the floor all still and all walking.
+# walking as the pets walked, between the two floors whose shares hold it.
+# Not between all still and all walking: while one window of seven walks,
+# the floor wakes at every step as it does while all seven walk, so its cost
+# grows in proportion to the share only between floors that both walk.
 floor_lines() {
     local i
     for i in "${!labels[@]}"; do
         [ -n "${logs[i]}" ] || continue
-        local count="${labels[i]%% *}" share still=-1 moving=-1 j
+        local count="${labels[i]%% *}" share points="" share_of j
         read -r share _ < <(beats_measured "${logs[i]}")
-        for j in "${!labels[@]}"; do
-            [ "${labels[j]}" = "$count floor, still" ] && still="${totals[j]}"
-            [ "${labels[j]}" = "$count floor, walking" ] && moving="${totals[j]}"
+        for share_of in "${floor_shares[@]}"; do
+            for j in "${!labels[@]}"; do
+                [ "${labels[j]}" = "$count floor, walking $share_of" ] &&
+                    points+="$(walked_share "$count" "$share_of") ${totals[j]} "
+            done
         done
-        awk -v label="${labels[i]}" -v m="$share" -v s="$still" -v w="$moving" -v p="${totals[i]}" 'BEGIN {
-            f = s + m * (w - s)
+        awk -v label="${labels[i]}" -v m="$share" -v p="${totals[i]}" -v points="$points" 'BEGIN {
+            n = split(points, v, " ") / 2
+            for (k = 1; k <= n; k++) { s[k] = v[2 * k - 1]; t[k] = v[2 * k] }
+            # the two floors around the share walked (the nearest two at the ends)
+            for (k = 1; k < n - 1 && s[k + 1] < m; k++) {}
+            f = s[k + 1] > s[k] ? t[k] + (m - s[k]) / (s[k + 1] - s[k]) * (t[k + 1] - t[k]) : t[k]
             printf "  %-28s walked %.2f, floor there %.2f, ratio %.2f\n", label, m, f, (f > 0 ? p / f : 0) }'
     done
 }
@@ -112,8 +128,14 @@ for ((round = 1; round <= rounds; round++)); do
                 PIPPALOO_TICK_LOG="$log" "$build/pippaloo" "${arguments[@]}"
             log=""
         done
-        queue "$count floor, still" "$build/xcb_floor" "$count" 0
-        queue "$count floor, walking" "$build/xcb_floor" "$count" 1
+        walkers_seen=" "
+        for share_of in "${floor_shares[@]}"; do
+            # One floor for each number of walking windows.
+            walkers="$(walked_share "$count" "$share_of")"
+            [[ "$walkers_seen" == *" $walkers "* ]] && continue
+            walkers_seen+="$walkers "
+            queue "$count floor, walking $share_of" "$build/xcb_floor" "$count" "$share_of"
+        done
     done
     command -v xpenguins >/dev/null && queue "xpenguins -n 7" xpenguins -n 7
     command -v oneko >/dev/null && queue "oneko" oneko
