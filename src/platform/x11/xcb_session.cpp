@@ -71,12 +71,18 @@ void XcbSession::follow_event_loop()
     // write as it is about to sleep, however many parts asked.
     follows_event_loop_ = true;
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, QCoreApplication::instance(), [this] {
-        // One look at the socket takes what has arrived: asking it again
-        // after the last event would find it empty, a system call a beat.
-        // What did not fit in one read is there at the next look.
-        hand_out(&xcb_poll_for_event, &xcb_poll_for_queued_event);
-        if (is_alive())
-            xcb_flush(connection_);
+        if (!is_alive())
+            return;
+        // A write waits until the socket takes it, and that wait reads what
+        // has arrived meanwhile. Only when nothing went out does the socket
+        // get a look of its own: a look at an empty socket is a system call
+        // for nothing. One look takes what has arrived; what did not fit is
+        // there at the next.
+        const std::uint64_t written = xcb_total_written(connection_);
+        xcb_flush(connection_);
+        const bool read_on_the_way = xcb_total_written(connection_) != written;
+        hand_out(read_on_the_way ? &xcb_poll_for_queued_event : &xcb_poll_for_event, &xcb_poll_for_queued_event);
+        xcb_flush(connection_); // what the listeners asked as they heard: mostly nothing
     });
 }
 
