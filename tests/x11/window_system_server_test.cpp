@@ -286,7 +286,15 @@ TEST(PointerReader, AnswersWithTheQuestionAskedAtTheLastReadingWhileThatIsFresh)
     ASSERT_FALSE(xcb_connection_has_error(connection));
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     {
-        PointerReader reader(connection, root);
+        // The answer asked ahead arrives with the events: the socket is read
+        // for both before the answer is taken, and not for a reading that
+        // gives the last one again or asks afresh.
+        int arrival_reads = 0;
+        PointerReader reader(connection, root, [&] {
+            ++arrival_reads;
+            while (xcb_generic_event_t *event = xcb_poll_for_event(connection))
+                std::free(event);
+        });
         // The pointer moves after each reading's question ahead reached the
         // server, as it does when the beat's requests go out.
         const auto moved_to = [&](const QPoint &to) {
@@ -302,11 +310,13 @@ TEST(PointerReader, AnswersWithTheQuestionAskedAtTheLastReadingWhileThatIsFresh)
         EXPECT_EQ(reader.read(1000 + EVERY - 1), QPoint(10, 20)) << "too soon: the last reading again";
         EXPECT_EQ(reader.read(1000 + EVERY), QPoint(10, 20)) << "the answer asked at the last reading";
         EXPECT_EQ(reader.read(1000 + 2 * EVERY), QPoint(30, 40));
+        EXPECT_EQ(arrival_reads, 2) << "once for each answer asked ahead";
         moved_to({50, 60});
         EXPECT_EQ(reader.read(1000 + 2 * EVERY + PointerReader::LONGEST_AGE_MS + 1), QPoint(50, 60))
             << "too old: asked again";
         moved_to({70, 80});
         EXPECT_EQ(reader.read(0), QPoint(70, 80)) << "asked at a later time than now: asked again";
+        EXPECT_EQ(arrival_reads, 2) << "an answer asked afresh is waited for";
     }
     xcb_disconnect(connection);
 }

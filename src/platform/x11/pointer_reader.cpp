@@ -22,6 +22,8 @@ std::optional<QPoint> PointerReader::read(qint64 now_ms)
     const bool fresh = asked_ && within(asked_ms_, LONGEST_AGE_MS);
     if (asked_ && !fresh)
         xcb_discard_reply(connection_, asked_->sequence);
+    if (fresh && read_arrivals_)
+        read_arrivals_();
     const xcb_query_pointer_cookie_t question = fresh ? *asked_ : xcb_query_pointer(connection_, root_);
     const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> answer(
         xcb_query_pointer_reply(connection_, question, nullptr), &std::free);

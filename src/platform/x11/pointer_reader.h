@@ -9,6 +9,7 @@
 
 #include <QPoint>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 #include <xcb/xcb.h>
 
@@ -24,7 +25,13 @@ public:
     static constexpr qint64 READ_EVERY_MS = 150;
     static constexpr qint64 LONGEST_AGE_MS = 250;
 
-    PointerReader(xcb_connection_t *connection, xcb_window_t root) : connection_(connection), root_(root) {}
+    // read_arrivals, if given, takes what has arrived on the connection in
+    // one read and hands it out: the answer asked ahead arrives with the
+    // events, and a wait for it alone would cost a look at the socket more.
+    PointerReader(xcb_connection_t *connection, xcb_window_t root, std::function<void()> read_arrivals = {})
+        : connection_(connection), root_(root), read_arrivals_(std::move(read_arrivals))
+    {
+    }
     ~PointerReader();
     PointerReader(const PointerReader &) = delete;
     PointerReader &operator=(const PointerReader &) = delete;
@@ -37,6 +44,7 @@ public:
 private:
     xcb_connection_t *connection_;
     xcb_window_t root_;
+    std::function<void()> read_arrivals_;
     struct Reading {
         std::optional<QPoint> position;
         qint64 at_ms;

@@ -81,7 +81,10 @@ void XcbSession::follow_event_loop()
         const std::uint64_t written = xcb_total_written(connection_);
         xcb_flush(connection_);
         const bool read_on_the_way = xcb_total_written(connection_) != written;
-        hand_out(read_on_the_way ? &xcb_poll_for_queued_event : &xcb_poll_for_event, &xcb_poll_for_queued_event);
+        if (read_on_the_way)
+            hand_out(&xcb_poll_for_queued_event, &xcb_poll_for_queued_event);
+        else
+            read_arrivals();
         xcb_flush(connection_); // what the listeners asked as they heard: mostly nothing
     });
 }

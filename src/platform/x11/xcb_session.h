@@ -54,6 +54,10 @@ public:
     // Meanwhile this takes only what xcb has queued, read while it waited
     // for a reply; without an event loop it reads the socket.
     void read_events();
+    // Hands out what xcb has queued and what one read of the socket brings
+    // (xcb reads it when nothing is queued): a reply that came with the
+    // events is then there without a wait of its own.
+    void read_arrivals() { hand_out(&xcb_poll_for_event, &xcb_poll_for_queued_event); }
 
 private:
     XcbSession(xcb_connection_t *connection, xcb_screen_t *screen, int screen_number);
