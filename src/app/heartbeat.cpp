@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -69,7 +70,6 @@ private:
 Heartbeat::Heartbeat(QObject *parent)
     : QObject(parent), world_builder_(config::DEBUG_MODE, config::CLIMB_ON_WINDOWS)
 {
-    timer_.setSingleShot(true);
     // A few milliseconds either way do not matter; the system may batch wake-ups.
     timer_.setTimerType(Qt::CoarseTimer);
     connect(&timer_, &QTimer::timeout, this, &Heartbeat::beat);
@@ -248,5 +248,12 @@ void Heartbeat::plan_next_beat(qint64 now)
         return;
     }
     planned_ms_ = next;
-    timer_.start(int(std::max<qint64>(0, next - now)));
+    const int wait = int(std::max<qint64>(0, next - now));
+    // The timer repeats at its last wait, and beats mostly come as far apart
+    // as the last two: where it fires about when planned it runs on, since
+    // starting it anew costs Qt a timer's unregistering and registering. A
+    // coarse timer fires within a twentieth of its wait anyway.
+    if (timer_.isActive() && std::abs(timer_.remainingTime() - wait) <= 1 + wait / 20)
+        return;
+    timer_.start(wait);
 }

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <xcb/shape.h>
 
 namespace platform {
@@ -106,6 +107,8 @@ private:
     xcb_window_t window_ = XCB_NONE;
     xcb_visualid_t visual_ = 0; // the window's
     QSize native_size_;
+    mutable std::optional<double> scale_; // the widget's, where it was at scale_at_
+    mutable QPoint scale_at_;
     SurfaceFrame frame_; // shown now, kept to show it anew when the compositor comes or goes
     QString shown_key_;
     QString group_;
@@ -216,7 +219,15 @@ void NativeSurface::name_window()
 
 double NativeSurface::scale() const
 {
-    return widget_ ? widget_->devicePixelRatioF() : 1.0;
+    if (!widget_)
+        return 1.0;
+    // The widget looks for its screen each time it is asked; its screen only
+    // changes where the widget moves.
+    if (widget_->pos() != scale_at_ || !scale_) {
+        scale_ = widget_->devicePixelRatioF();
+        scale_at_ = widget_->pos();
+    }
+    return *scale_;
 }
 
 QSize NativeSurface::native_size(double scale) const
@@ -264,7 +275,7 @@ void NativeSurface::show_frame(const SurfaceFrame &frame)
         shown_key_.clear();
     }
     frame_ = frame;
-    const double scale = this->scale(); // the widget asks its screen each time
+    const double scale = this->scale();
     const QSize size = native_size(scale);
     if (size != native_size_) { // another animal, or another screen's scale
         native_size_ = size;
