@@ -248,6 +248,10 @@ void Heartbeat::plan_next_beat(qint64 now)
         return;
     }
     planned_ms_ = next;
+    // A beat that serves a pet's ticks looks at the world, the pointer with it.
+    const auto looks = [next](const Member &member) { return member.serve_ms <= next && member.next_tick_ms <= next; };
+    if (std::any_of(members_.begin(), members_.end(), looks))
+        platform::desktop().ask_pointer_ahead();
     const int wait = int(std::max<qint64>(0, next - now));
     // The timer repeats at its last wait, and beats mostly come as far apart
     // as the last two: where it fires about when planned it runs on, since

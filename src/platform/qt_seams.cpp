@@ -88,6 +88,7 @@ public:
         const std::optional<QPoint> own_reading = window_system().pointer();
         return pointer_choice_.choose(own_reading ? *own_reading : QCursor::pos(), window_lister().pointer());
     }
+    void ask_pointer_ahead() const override { window_system().ask_pointer_ahead(); }
 
 private:
     mutable PointerChoice pointer_choice_;

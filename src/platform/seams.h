@@ -47,6 +47,9 @@ public:
     virtual QRect screen_geometry(int index) const = 0;
     virtual QRect primary_screen_geometry() const = 0;
     virtual QPoint cursor_pos() const = 0;
+    // The pointer is looked at in the next beat: a desktop that reads it one
+    // question ahead asks now, so that look need not wait for an answer.
+    virtual void ask_pointer_ahead() const {}
 };
 
 // Where the pointer is, as a desktop's own window list reports it, and a

@@ -55,6 +55,9 @@ public:
     // four tenths of a second ago, taken without a round trip of its own.
     // Nothing where it cannot tell.
     virtual std::optional<QPoint> pointer() const { return std::nullopt; }
+    // The pointer is read soon: where pointer() reads a question ahead, that
+    // question goes out now unless a fresh one is on its way.
+    virtual void ask_pointer_ahead() const {}
 
 signals:
     void compositing_changed(bool compositing);

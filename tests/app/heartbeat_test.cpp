@@ -175,6 +175,31 @@ TEST_F(HeartbeatTest, AnAnimatedPetAtRestWakesTheProgramOnlyForItsFrames)
     }
 }
 
+TEST_F(HeartbeatTest, ThePointerIsAskedAheadForEachBeatThatLooksAndNoOther)
+{
+    // At rest, with frames between its looks around, and walking.
+    for (const bool moving : {false, true}) {
+        CountingPet pet;
+        pet.resting_ticks = 1000;
+        pet.animated = true;
+        pet.moving = moving;
+        desktop.pointer_asked_ahead = 0;
+        Joined joined(heartbeat, pet); // plans the first beat
+        int looks = 0;
+        for (int beat = 0; beat < 60; ++beat) {
+            const int asked = desktop.pointer_asked_ahead; // by the plan of this beat
+            const int batches = pet.batches;
+            heartbeat_driver::set_steady_ms(clock, std::max(*heartbeat.next_beat_ms(), now()));
+            desktop.pointer_asked_ahead = 0;
+            heartbeat.beat();
+            const bool looked = pet.batches > batches;
+            looks += looked ? 1 : 0;
+            EXPECT_EQ(asked, looked ? 1 : 0) << "moving " << moving << ", beat " << beat;
+        }
+        EXPECT_GE(looks, moving ? 60 : 2) << moving;
+    }
+}
+
 TEST_F(HeartbeatTest, CatchingUpRunsTheSleptTicksBeforeAChangeFromOutside)
 {
     CountingPet sleeper;

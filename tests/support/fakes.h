@@ -76,9 +76,11 @@ public:
     }
     QRect primary_screen_geometry() const override { return screens.empty() ? QRect() : screens.front(); }
     QPoint cursor_pos() const override { return cursor; }
+    void ask_pointer_ahead() const override { ++pointer_asked_ahead; }
 
     std::vector<QRect> screens{QRect(0, 0, 1920, 1080)}; // the first is the primary
     QPoint cursor{-10000, -10000};                       // far from every pet
+    mutable int pointer_asked_ahead = 0;
 
 private:
     platform::ScopedSeam<platform::Desktop> guard_;

@@ -317,6 +317,12 @@ TEST(PointerReader, AnswersWithTheQuestionAskedAtTheLastReadingWhileThatIsFresh)
         moved_to({70, 80});
         EXPECT_EQ(reader.read(0), QPoint(70, 80)) << "asked at a later time than now: asked again";
         EXPECT_EQ(arrival_reads, 2) << "an answer asked afresh is waited for";
+        // After a pause the question asked at the last reading is too old:
+        // one asked ahead of the next reading is taken instead.
+        reader.ask_ahead(5000);
+        moved_to({90, 100});
+        EXPECT_EQ(reader.read(5000 + EVERY), QPoint(70, 80)) << "the answer asked ahead";
+        EXPECT_EQ(arrival_reads, 3);
     }
     xcb_disconnect(connection);
 }

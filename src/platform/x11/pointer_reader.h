@@ -40,6 +40,10 @@ public:
     // READ_EVERY_MS + LONGEST_AGE_MS old at now_ms (the caller's steady
     // clock); nothing while it is on another screen or the server is gone.
     std::optional<QPoint> read(qint64 now_ms);
+    // A reading comes within READ_EVERY_MS: the question it takes goes out
+    // now, unless one asked lately is on its way. A pet at rest reads once a
+    // second, and the question asked at its last reading is too old by then.
+    void ask_ahead(qint64 now_ms);
 
 private:
     xcb_connection_t *connection_;

@@ -77,6 +77,7 @@ public:
 
     bool compositing() const { return compositing_; }
     std::optional<QPoint> pointer();
+    void ask_pointer_ahead() { pointer_reader_.ask_ahead(clock().steady_ms()); }
     void keep_floating(QWidget &window, FloatingLayer layer);
     void keep_native_floating(xcb_window_t window, FloatingLayer layer);
     void forget_native_floating(xcb_window_t window);
@@ -524,6 +525,11 @@ public:
     {
         X11Session *session = opened_session();
         return session ? session->pointer() : std::nullopt;
+    }
+    void ask_pointer_ahead() const override
+    {
+        if (X11Session *session = opened_session())
+            session->ask_pointer_ahead();
     }
 
     // Opened on first use, once the application runs on X11; closed while
