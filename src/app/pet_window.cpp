@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <exception>
 
@@ -37,6 +38,15 @@ using platform::print_line;
 constexpr int PROGRESSION_TICK_MS = 60000;
 constexpr double PAT_MAX_SECONDS = 0.3;
 constexpr int PAT_MAX_DISTANCE = 10;
+
+// QString::number goes through the locale's machinery, and a pet's frame key
+// is made at every frame.
+void append_number(QString &text, int number)
+{
+    char digits[12];
+    const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text += QLatin1String(digits, int(end - digits));
+}
 
 } // namespace
 
@@ -69,6 +79,7 @@ void Pippaloo::take_type(const PetTypeEntry &pet_type)
     stats_ = std::make_unique<PetStats>(free_record_key(pet_type.key));
     progression_ = std::make_unique<ProgressionSystem>(pet_type.key);
     apply_window_size(window_size_for(pet_type));
+    frame_group_ = pet_type.key + QLatin1Char('@') + QString::number(window_size_);
     sprite_manager_ = std::make_unique<SpriteManager>(pet_type, window_size_);
     behavior_manager_ = std::make_unique<BehaviorManager>(*this, owner_.heartbeat().world());
 }
@@ -118,9 +129,11 @@ void Pippaloo::show_frame()
     SpriteManager &sprites = *sprite_manager_;
     const picture_shape::Shape shape = sprites.current_shape();
     platform::SurfaceFrame frame;
-    frame.group = pet_type_->key + QLatin1Char('@') + QString::number(window_size_);
-    frame.key = sprites.current_animation + QLatin1Char('/') + QString::number(sprites.current_frame) +
-                (sprites.flipped ? QStringLiteral("/flipped") : QString());
+    frame.group = frame_group_;
+    frame.key = sprites.current_animation + QLatin1Char('/');
+    append_number(frame.key, sprites.current_frame);
+    if (sprites.flipped)
+        frame.key += QLatin1String("/flipped");
     if (show_stats_) {
         const std::array<int, 3> fills = bar_fills();
         frame.key += QStringLiteral("/bars %1 %2 %3").arg(fills[0]).arg(fills[1]).arg(fills[2]);

@@ -172,6 +172,7 @@ private:
     bool show_stats_ = false;
     bool enable_particles_ = true;
     int window_size_ = 96;
+    QString frame_group_; // the frames its windows share: its animal at its size
     std::unique_ptr<SpriteManager> sprite_manager_;
     std::unique_ptr<BehaviorManager> behavior_manager_;
     QPointer<DebugOverlay> debug_overlay_;

@@ -66,9 +66,14 @@ NativeSurfaces::NativeSurfaces(XcbSession &session, std::unique_ptr<PointerInput
 {
     // Connected before any window's own hearing, so each window that takes
     // the other visual finds only the frames of that one.
-    if (argb_)
+    if (argb_) {
+        compositing_ = window_system().compositing();
         QObject::connect(&window_system(), &WindowSystem::compositing_changed, QCoreApplication::instance(),
-                         [this](bool compositing) { drop_frames(compositing ? root_ : *argb_); });
+                         [this](bool compositing) {
+                             compositing_ = compositing;
+                             drop_frames(compositing ? root_ : *argb_);
+                         });
+    }
 }
 
 void NativeSurfaces::hear(xcb_window_t window, PointerInput::Hearer hearer)
