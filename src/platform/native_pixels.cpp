@@ -55,8 +55,15 @@ QPoint from_device_pixels(const QPoint &device, const std::vector<ScaledScreen> 
     return screens.empty() ? device : to_program(device, holder_of(device, screens));
 }
 
+bool no_screen_scaled()
+{
+    return !qGuiApp || qGuiApp->devicePixelRatio() == 1.0;
+}
+
 std::vector<ScaledScreen> scaled_screens()
 {
+    if (no_screen_scaled())
+        return {};
     std::vector<ScaledScreen> screens;
     for (const QScreen *screen : QGuiApplication::screens())
         screens.push_back({screen->geometry(), screen->devicePixelRatio()});

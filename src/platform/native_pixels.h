@@ -24,7 +24,12 @@ QRect from_device_pixels(const QRect &device, const std::vector<ScaledScreen> &s
 // it (else the first screen); unchanged without screens.
 QPoint from_device_pixels(const QPoint &device, const std::vector<ScaledScreen> &screens);
 
-// The application's screens, with their scales.
+// The application's screens, with their scales; none where no screen is
+// scaled, since the device's pixels are then the program's own.
 std::vector<ScaledScreen> scaled_screens();
+
+// Whether every screen shows the program's pixels one for one: the highest
+// scale, which Qt keeps until the screens change, is 1.
+bool no_screen_scaled();
 
 } // namespace platform

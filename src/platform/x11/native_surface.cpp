@@ -6,6 +6,7 @@
 // needed; without one the bounding shape shows the desktop around the
 // picture.
 #include "platform/floating_surface_platform.h"
+#include "platform/native_pixels.h"
 #include "platform/x11/native_floating.h"
 #include "platform/x11/native_surfaces.h"
 
@@ -219,7 +220,7 @@ void NativeSurface::name_window()
 
 double NativeSurface::scale() const
 {
-    if (!widget_)
+    if (!widget_ || no_screen_scaled())
         return 1.0;
     // The widget looks for its screen each time it is asked; its screen only
     // changes where the widget moves.
@@ -237,6 +238,8 @@ QSize NativeSurface::native_size(double scale) const
 
 QPoint NativeSurface::native_point(const QPoint &point) const
 {
+    if (no_screen_scaled())
+        return point;
     const QScreen *screen = QGuiApplication::screenAt(point);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -250,6 +253,8 @@ QPoint NativeSurface::native_point(const QPoint &point) const
 
 QPoint NativeSurface::program_point(const QPoint &native) const
 {
+    if (no_screen_scaled())
+        return native;
     for (const QScreen *screen : QGuiApplication::screens()) {
         const QRect logical = screen->geometry();
         const double by = screen->devicePixelRatio();
