@@ -157,8 +157,10 @@ for ((round = 1; round <= rounds; round++)); do
         lines[i]=$(awk -v label="${labels[i]}" -v b="${before[i]}" -v a="$after" -v sb="${server_before[i]}" \
             -v sa="$server_after" -v s="$seconds" -v kb="$peak_kb" 'BEGIN {
                 p = (a - b) / 1e9 * 60 / s; x = (sa - sb) / 1e9 * 60 / s
-                printf "  %-28s %6.2f %6.2f %6.2f %6.1f\n", label, p, x, p + x, kb / 1024 }')
-        totals[i]=$(awk '{ print $(NF - 1) }' <<<"${lines[i]}")
+                printf "  %-28s %6.3f %6.3f %6.3f %6.1f %.6f\n", label, p, x, p + x, kb / 1024, p + x }')
+        # The total unrounded, for the ratios: a standing pet's is some 0.1.
+        totals[i]="${lines[i]##* }"
+        lines[i]="${lines[i]% *}"
     done
     # The programs write their beat logs as they end.
     kill "${running[@]}" 2>/dev/null || true
