@@ -5,7 +5,9 @@
 #include "platform/output.h"
 #include "platform/seams.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFile>
+#include <QTimerEvent>
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -70,9 +72,6 @@ private:
 Heartbeat::Heartbeat(QObject *parent)
     : QObject(parent), world_builder_(config::DEBUG_MODE, config::CLIMB_ON_WINDOWS)
 {
-    // A few milliseconds either way do not matter; the system may batch wake-ups.
-    timer_.setTimerType(Qt::CoarseTimer);
-    connect(&timer_, &QTimer::timeout, this, &Heartbeat::beat);
     const QString log = qEnvironmentVariable("PIPPALOO_TICK_LOG");
     if (!log.isEmpty())
         measurements_ = new Measurements(log);
@@ -90,7 +89,7 @@ qint64 Heartbeat::now_ms()
 
 std::optional<qint64> Heartbeat::next_beat_ms() const
 {
-    if (!timer_.isActive())
+    if (!timer_)
         return std::nullopt;
     return planned_ms_;
 }
@@ -243,13 +242,15 @@ void Heartbeat::plan_next_beat(qint64 now)
             next = std::min(next, member.next_frame_ms);
     }
     if (next == NEVER) {
-        timer_.stop();
+        stop_timer();
         planned_ms_ = -1;
         return;
     }
     planned_ms_ = next;
     // A beat that serves a pet's ticks looks at the world, the pointer with it.
-    const auto looks = [next](const Member &member) { return member.serve_ms <= next && member.next_tick_ms <= next; };
+    const auto looks = [next](const Member &member) {
+        return member.serve_ms <= next && member.next_tick_ms <= next;
+    };
     if (std::any_of(members_.begin(), members_.end(), looks))
         platform::desktop().ask_pointer_ahead();
     const int wait = int(std::max<qint64>(0, next - now));
@@ -257,7 +258,26 @@ void Heartbeat::plan_next_beat(qint64 now)
     // as the last two: where it fires about when planned it runs on, since
     // starting it anew costs Qt a timer's unregistering and registering. A
     // coarse timer fires within a twentieth of its wait anyway.
-    if (timer_.isActive() && std::abs(timer_.remainingTime() - wait) <= 1 + wait / 20)
+    if (timer_ && std::abs(QAbstractEventDispatcher::instance()->remainingTime(timer_) - wait) <= 1 + wait / 20)
         return;
-    timer_.start(wait);
+    stop_timer();
+    // A few milliseconds either way do not matter; the system may batch wake-ups.
+    timer_ = startTimer(wait, Qt::CoarseTimer);
+}
+
+void Heartbeat::stop_timer()
+{
+    if (timer_)
+        killTimer(timer_);
+    timer_ = 0;
+}
+
+void Heartbeat::timerEvent(QTimerEvent *event)
+{
+    // A timer of the object's own, not a QTimer: its signal would cost a
+    // connection's call at every beat.
+    if (event->timerId() == timer_)
+        beat();
+    else
+        QObject::timerEvent(event);
 }

@@ -9,7 +9,6 @@
 #include "environment/world_builder.h"
 
 #include <QObject>
-#include <QTimer>
 #include <optional>
 #include <vector>
 
@@ -71,6 +70,9 @@ signals:
     // After each beat; tests wait for beats.
     void beaten();
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 private:
     static qint64 now_ms();
     struct Member {
@@ -81,6 +83,7 @@ private:
         qint64 serve_ms;      // when it must be served: its next tick, or later at rest
     };
     void plan_next_beat(qint64 now);
+    void stop_timer();
     // The world now, with every member in it.
     const World &look();
     static bool ticks_due(const Member &member, qint64 now) { return now >= member.next_tick_ms; }
@@ -89,7 +92,7 @@ private:
     Member *member_of(const HeartbeatClient &client);
     std::vector<Member> members_;
     std::vector<HeartbeatClient *> this_beat_; // kept to spare an allocation per beat
-    QTimer timer_;
+    int timer_ = 0;                            // the id of the timer that brings the next beat, 0 while none runs
     qint64 planned_ms_ = -1;
     int next_number_ = 1;
     WorldBuilder world_builder_;

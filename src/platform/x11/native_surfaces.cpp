@@ -122,8 +122,8 @@ ServerFrame NativeSurfaces::frame(const SurfaceFrame &frame, const QString &key,
 
     xcb_connection_t *connection = session_.connection();
     // Where no compositor blends translucent pixels in, they show darkened.
-    const QImage picture =
-        frame.picture(scale, frame.translucent && !visual.argb).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage picture = frame.picture(scale, frame.translucent && !visual.argb)
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (picture.size() != size)
         return {};
 

@@ -60,7 +60,10 @@ private:
     struct FrameGroup {
         int users = 0;
         std::unordered_map<QString, ServerFrame> root_depth, argb;
-        std::unordered_map<QString, ServerFrame> &of(const Visual &visual) { return visual.argb ? argb : root_depth; }
+        std::unordered_map<QString, ServerFrame> &of(const Visual &visual)
+        {
+            return visual.argb ? argb : root_depth;
+        }
     };
     NativeSurfaces(XcbSession &session, std::unique_ptr<PointerInput> input);
     void upload(xcb_drawable_t target, std::uint8_t depth, xcb_gcontext_t gc, const QImage &image);

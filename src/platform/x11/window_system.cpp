@@ -167,7 +167,8 @@ std::unique_ptr<X11Session> X11Session::open()
 X11Session::X11Session(x11::XcbSession &session, uint8_t xfixes_events, bool shapes)
     : session_(session), connection_(session.connection()), shape_connection_(qt_connection_or(connection_)),
       root_(session.root()), xfixes_events_(xfixes_events), shapes_(shapes),
-      frame_extents_(intern(connection_, "_NET_FRAME_EXTENTS")), pointer_reader_(connection_, root_, [&session] { session.read_arrivals(); })
+      frame_extents_(intern(connection_, "_NET_FRAME_EXTENTS")),
+      pointer_reader_(connection_, root_, [&session] { session.read_arrivals(); })
 {
     if (shapes_ride_with_qt())
         qApp->installNativeEventFilter(this);
