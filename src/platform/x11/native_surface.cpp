@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <xcb/shape.h>
 
 namespace platform {
@@ -108,8 +107,6 @@ private:
     xcb_window_t window_ = XCB_NONE;
     xcb_visualid_t visual_ = 0; // the window's
     QSize native_size_;
-    mutable std::optional<double> scale_; // the widget's, where it was at scale_at_
-    mutable QPoint scale_at_;
     SurfaceFrame frame_; // shown now, kept to show it anew when the compositor comes or goes
     QString shown_key_;
     QString group_;
@@ -220,15 +217,10 @@ void NativeSurface::name_window()
 
 double NativeSurface::scale() const
 {
+    // The widget looks for its screen each time it is asked.
     if (!widget_ || no_screen_scaled())
         return 1.0;
-    // The widget looks for its screen each time it is asked; its screen only
-    // changes where the widget moves.
-    if (widget_->pos() != scale_at_ || !scale_) {
-        scale_ = widget_->devicePixelRatioF();
-        scale_at_ = widget_->pos();
-    }
-    return *scale_;
+    return widget_->devicePixelRatioF();
 }
 
 QSize NativeSurface::native_size(double scale) const

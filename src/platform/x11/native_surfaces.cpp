@@ -66,14 +66,9 @@ NativeSurfaces::NativeSurfaces(XcbSession &session, std::unique_ptr<PointerInput
 {
     // Connected before any window's own hearing, so each window that takes
     // the other visual finds only the frames of that one.
-    if (argb_) {
-        compositing_ = window_system().compositing();
+    if (argb_)
         QObject::connect(&window_system(), &WindowSystem::compositing_changed, QCoreApplication::instance(),
-                         [this](bool compositing) {
-                             compositing_ = compositing;
-                             drop_frames(compositing ? root_ : *argb_);
-                         });
-    }
+                         [this](bool compositing) { drop_frames(compositing ? root_ : *argb_); });
 }
 
 void NativeSurfaces::hear(xcb_window_t window, PointerInput::Hearer hearer)

@@ -41,7 +41,7 @@ public:
 
     XcbSession &session() { return session_; }
     // The visual a window takes now.
-    const Visual &visual() const { return argb_ && compositing_ ? *argb_ : root_; }
+    const Visual &visual() const { return argb_ && window_system().compositing() ? *argb_ : root_; }
     bool bounding_shapes() const { return !visual().argb; }
 
     void use_group(const QString &group) { ++groups_[group].users; }
@@ -74,7 +74,6 @@ private:
     std::unique_ptr<PointerInput> input_;
     Visual root_;
     std::optional<Visual> argb_;
-    bool compositing_ = false; // as the window system last told, asked at every frame
     // A graphics context draws on pixmaps of one depth only.
     xcb_gcontext_t root_depth_gc_ = 0;
     xcb_gcontext_t argb_gc_ = 0;
