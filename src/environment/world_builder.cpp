@@ -43,7 +43,9 @@ bool WorldBuilder::windows_due(qint64 now_ms, const std::vector<QRect> &screens)
         return true;
     // A steady clock that went back (another clock handed in) lists again too.
     const qint64 age = now_ms - *listed_at_ms_;
-    return age < 0 || age >= LIST_EVERY_MS || platform::window_lister().change_count() != changes_at_listing_;
+    const platform::WindowLister &lister = platform::window_lister();
+    const qint64 every_ms = lister.tells_every_change() ? LIST_ANYWAY_EVERY_MS : LIST_EVERY_MS;
+    return age < 0 || age >= every_ms || lister.change_count() != changes_at_listing_;
 }
 
 void WorldBuilder::list_windows(qint64 now_ms, std::vector<QRect> screens)

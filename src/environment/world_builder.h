@@ -2,8 +2,8 @@
 // pointer through their seams, and the windows through the window lister,
 // whose listing (a round trip to the window system for every window) is
 // taken again only when the lister tells of a change, the screens or the
-// climbing switch changed, or LIST_EVERY_MS have passed, for listers that
-// cannot tell.
+// climbing switch changed, or LIST_EVERY_MS have passed (LIST_ANYWAY_EVERY_MS
+// for a lister that tells of every change).
 #pragma once
 
 #include "environment/world.h"
@@ -16,6 +16,9 @@ class WorldBuilder {
 public:
     // Every 2 s: the 40th behaviour tick.
     static constexpr qint64 LIST_EVERY_MS = 2000;
+    // A lister told of every change lists again this seldom all the same,
+    // for what a window manager may change without a word.
+    static constexpr qint64 LIST_ANYWAY_EVERY_MS = 10000;
 
     // The switches are read at every look, so the owner can hand in the
     // program's own and have them take effect at the next beat. With

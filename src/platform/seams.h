@@ -81,6 +81,9 @@ public:
     // goes back; a lister that cannot tell stays at 0 and callers rely on
     // listing now and then.
     virtual std::uint64_t change_count() const { return 0; }
+    // True while change_count tells of every change the listing would find,
+    // so that listing again without a change would find the same.
+    virtual bool tells_every_change() const { return false; }
     // The pointer, where the source of the list knows it: a Wayland desktop's
     // shell knows it everywhere, while XWayland knows it only over the X
     // programs' windows. Nothing where the source cannot tell.

@@ -60,7 +60,8 @@ TEST_F(WorldBuilderTest, ALookTakesTheTimeScreensPointerAndPetsOfNow)
 }
 
 // The listing costs a round trip for every window: it is taken again when
-// something may have changed, and every two seconds for listers that cannot tell.
+// something may have changed, every two seconds for listers that cannot
+// tell, and now and then for those that tell of every change.
 TEST_F(WorldBuilderTest, ListsTheWindowsOnlyWhenTheyMayHaveChanged)
 {
     struct Step {
@@ -76,6 +77,15 @@ TEST_F(WorldBuilderTest, ListsTheWindowsOnlyWhenTheyMayHaveChanged)
         {"a change told", [](WorldBuilderTest &t) { t.lister.changes = 1; }, true},
         {"several changes told between two looks", [](WorldBuilderTest &t) { t.lister.changes = 4; }, true},
         {"none since", [](WorldBuilderTest &t) { t.pass_ms(50); }, false},
+        {"2 s on, the lister told of every change",
+         [](WorldBuilderTest &t) {
+             t.lister.tells_all_changes = true;
+             t.pass_ms(1950);
+         },
+         false},
+        {"9.9 s after the listing", [](WorldBuilderTest &t) { t.pass_ms(7900); }, false},
+        {"10 s after it, all the same", [](WorldBuilderTest &t) { t.pass_ms(100); }, true},
+        {"a change told to it", [](WorldBuilderTest &t) { t.lister.changes = 5; }, true},
         {"a screen added", [](WorldBuilderTest &t) { t.desktop.screens.push_back(QRect(1920, 0, 800, 600)); },
          true},
         {"the clock handed in went back", [](WorldBuilderTest &t) { t.pass_ms(-500); }, true},

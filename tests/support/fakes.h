@@ -96,6 +96,7 @@ public:
         return windows;
     }
     std::uint64_t change_count() const override { return changes; }
+    bool tells_every_change() const override { return tells_all_changes; }
     std::vector<QRect> active_fullscreen_windows() const override { return fullscreen; }
     bool tell_active_changes(std::function<void()> told) override
     {
@@ -111,6 +112,7 @@ public:
 
     std::vector<platform::RawWindow> windows; // topmost first
     std::uint64_t changes = 0;                // a test moves it to tell of a change
+    bool tells_all_changes = false;
     std::vector<QRect> fullscreen;            // the active windows that are fullscreen
     bool tells = false;                       // whether it says it tells of active changes
     std::function<void()> changed;            // whom it tells

@@ -221,20 +221,29 @@ TEST_F(X11ListerOnServerTest, LeavesOutMinimizedWindowsAndOtherWorkspaces)
 
 TEST_F(X11ListerOnServerTest, ChangesOfListedWindowsMoveTheCount)
 {
-    std::uint64_t count = lister.change_count();
-    xdotool({QStringLiteral("windowmove"), QString::number(logo_ids["logo C"]), QStringLiteral("500"),
-             QStringLiteral("300")});
-    EXPECT_TRUE(wait_until([&] { return lister.change_count() > count; })) << "a move";
-    settle();
-
-    count = lister.change_count();
-    start_logo("logo D", QRect(50, 500, 200, 150));
-    EXPECT_TRUE(wait_until([&] { return lister.change_count() > count; })) << "a new window";
-    settle();
-
-    count = lister.change_count();
-    logos.front()->kill();
-    EXPECT_TRUE(wait_until([&] { return lister.change_count() > count; })) << "a closed window";
+    const QString logo_c = QString::number(logo_ids["logo C"]);
+    const QString logo_b = QString::number(logo_ids["logo B"]);
+    struct Row {
+        const char *name;
+        std::function<void()> change;
+    };
+    const std::vector<Row> rows = {
+        {"a move", [&] { xdotool({QStringLiteral("windowmove"), logo_c, QStringLiteral("500"), QStringLiteral("300")}); }},
+        // Told only by the window's own properties: the listing would find
+        // the new title, and nothing else tells of it.
+        {"a new title", [&] { xdotool({QStringLiteral("set_window"), QStringLiteral("--name"), QStringLiteral("logo E"), logo_b}); }},
+        {"a new window", [&] { start_logo("logo D", QRect(50, 500, 200, 150)); }},
+        {"a closed window", [&] { logos.front()->kill(); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        lister.list_windows(); // watching what it read
+        settle();
+        const std::uint64_t count = lister.change_count();
+        row.change();
+        EXPECT_TRUE(wait_until([&] { return lister.change_count() > count; }));
+    }
+    EXPECT_TRUE(lister.tells_every_change());
 }
 
 TEST_F(X11ListerOnServerTest, WindowsOfThisProcessNeitherCountNorChangeAnything)

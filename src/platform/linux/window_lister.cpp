@@ -78,6 +78,7 @@ public:
         return windows;
     }
     std::uint64_t change_count() const override { return chosen().change_count(); }
+    bool tells_every_change() const override { return chosen().tells_every_change(); }
     std::optional<PointerReport> pointer() const override
     {
         std::optional<PointerReport> report = chosen().pointer();

@@ -81,6 +81,7 @@ struct DesktopEvent {
         Destroyed,
         ActiveWindowChanged, // the root's _NET_ACTIVE_WINDOW
         StateChanged,        // a followed window's _NET_WM_STATE
+        PropertyChanged,     // a property a reading of windows reads, on a window it read
     };
     Kind kind = Kind::WindowListChanged;
     WindowId window = 0;
@@ -107,6 +108,9 @@ public:
     // its moves, its end) as well, and no longer of the one followed before;
     // 0 follows none.
     virtual void follow_window(WindowId window) = 0;
+    // From now on the events tell when a property read_windows reads changes
+    // on one of these windows, and no longer on those watched before.
+    virtual void watch_properties(const std::vector<WindowId> &windows) = 0;
     // From now on `heard` hears each event as the connection reads it (when
     // the program is about to sleep, or waits for a reply), before
     // take_events gives it; an empty function stops it. It hears while the

@@ -156,7 +156,11 @@ std::vector<RawWindow> X11WindowLister::list_windows() const
     if (!connection)
         return {};
     const x11::RootState root = connection->read_root();
-    std::vector<ClientWindow> clients = connection->read_windows(windows_to_read(*connection, root));
+    const std::vector<WindowId> read = windows_to_read(*connection, root);
+    std::vector<ClientWindow> clients = connection->read_windows(read);
+    // Any of them may turn up in the next listing, or leave it, by a change
+    // of what was read of it: a new title, a state, another workspace.
+    connection->watch_properties(read);
     if (!connection->is_alive()) {
         drop_connection();
         return {};
@@ -188,10 +192,13 @@ bool X11WindowLister::matters(const x11::DesktopEvent &event) const
     case Kind::Destroyed:
         // Only windows the pets know of: the pets' own windows move all the time.
         return listed_.count(event.window) > 0;
-    case Kind::ActiveWindowChanged:
     case Kind::StateChanged:
-        // Focus and state alone move no edge; a window made fullscreen is
-        // also resized, and minimized also unmapped.
+    case Kind::PropertyChanged:
+        // What the listing read of a window it read: it may hide the window
+        // without unmapping it, show it on this workspace, or retitle it.
+        return true;
+    case Kind::ActiveWindowChanged:
+        // Focus alone moves no edge.
         return false;
     }
     return false;
@@ -212,6 +219,7 @@ bool X11WindowLister::touches_active(const x11::DesktopEvent &event) const
         // after it says so in the window's state.
         return active_ != 0 && (event.window == active_ || event.window == active_frame_);
     case Kind::Mapped:
+    case Kind::PropertyChanged:
         return false;
     }
     return false;

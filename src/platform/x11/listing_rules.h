@@ -24,6 +24,9 @@ public:
     bool can_list_windows() const override { return true; }
     std::vector<RawWindow> list_windows() const override;
     std::uint64_t change_count() const override;
+    // While connected: the server tells of every change of the windows a
+    // listing read and of the lists that name them.
+    bool tells_every_change() const override { return connection_ && connection_->is_alive(); }
     // The active window, when it is fullscreen and shown. Read again only
     // after the events said the active window, its state or its place
     // changed; otherwise it costs no round trip to the server.

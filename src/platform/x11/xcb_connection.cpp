@@ -100,6 +100,7 @@ public:
     std::vector<DesktopEvent> take_events() override;
     std::optional<WindowId> read_active_window() override;
     void follow_window(WindowId window) override;
+    void watch_properties(const std::vector<WindowId> &windows) override;
     void on_arrival(std::function<void(const DesktopEvent &)> heard) override { heard_ = std::move(heard); }
 
 private:
@@ -134,6 +135,11 @@ private:
     void find_frames(std::vector<ClientWindow> &windows, std::vector<xcb_window_t> parents) const;
     std::vector<x11::WindowType> window_types(const xcb_get_property_reply_t *reply) const;
     std::optional<DesktopEvent> desktop_event(const xcb_generic_event_t &event) const;
+    bool is_read_property(xcb_atom_t atom) const;
+    // What this connection hears of another client's window: its moves and
+    // state while followed, its read properties while watched. One already
+    // gone answers with an error, dropped with the rest.
+    void select_events(xcb_window_t window) const;
 
     bool session_open() const { return x11::XcbSession::current() == session_; }
 
@@ -147,6 +153,7 @@ private:
     xcb_atom_t gtk_frame_extents_;
     std::unordered_set<xcb_window_t> root_children_; // as the last reading of the root found them
     xcb_window_t followed_ = XCB_NONE;
+    std::unordered_set<xcb_window_t> watched_; // whose read properties the events tell of
 };
 
 std::optional<QString> XcbConnection::text(xcb_get_property_cookie_t cookie) const
@@ -323,6 +330,42 @@ std::vector<ClientWindow> XcbConnection::read_windows(const std::vector<WindowId
     return windows;
 }
 
+void XcbConnection::watch_properties(const std::vector<WindowId> &windows)
+{
+    std::unordered_set<xcb_window_t> now(windows.begin(), windows.end());
+    now.swap(watched_);
+    // `now` holds those watched before: only the windows that came or went
+    // need a word to the server.
+    for (const xcb_window_t window : watched_) {
+        if (now.count(window) == 0)
+            select_events(window);
+    }
+    for (const xcb_window_t window : now) {
+        if (watched_.count(window) == 0)
+            select_events(window);
+    }
+}
+
+void XcbConnection::select_events(xcb_window_t window) const
+{
+    std::uint32_t events = XCB_EVENT_MASK_NO_EVENT;
+    if (window == followed_)
+        events |= XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    if (watched_.count(window) > 0)
+        events |= XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &events);
+}
+
+// The properties ask_about reads: a change of any of them may change what
+// a listing finds.
+bool XcbConnection::is_read_property(xcb_atom_t atom) const
+{
+    const xcb_atom_t read[] = {ewmh_._NET_FRAME_EXTENTS, gtk_frame_extents_,  ewmh_._NET_WM_STATE,
+                               ewmh_._NET_WM_WINDOW_TYPE, ewmh_._NET_WM_DESKTOP, ewmh_._NET_WM_PID,
+                               ewmh_._NET_WM_NAME,        XCB_ATOM_WM_NAME};
+    return std::find(std::begin(read), std::end(read), atom) != std::end(read);
+}
+
 std::vector<WindowId> XcbConnection::viewable_managed(const std::vector<WindowId> &ids)
 {
     std::vector<xcb_get_window_attributes_cookie_t> questions;
@@ -354,6 +397,8 @@ std::optional<DesktopEvent> XcbConnection::desktop_event(const xcb_generic_event
             return DesktopEvent{Kind::ActiveWindowChanged, root_, false};
         if (notify.window == followed_ && notify.atom == ewmh_._NET_WM_STATE)
             return DesktopEvent{Kind::StateChanged, followed_, false};
+        if (watched_.count(notify.window) > 0 && is_read_property(notify.atom))
+            return DesktopEvent{Kind::PropertyChanged, notify.window, false};
         return std::nullopt;
     }
     case XCB_MAP_NOTIFY: {
@@ -397,16 +442,13 @@ void XcbConnection::follow_window(WindowId window)
     if (window == followed_)
         return;
     // Another client's window: only this connection's own interest in it
-    // changes. One already gone answers with an error, dropped with the rest.
-    if (followed_ != XCB_NONE) {
-        const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
-        xcb_change_window_attributes(connection_, followed_, XCB_CW_EVENT_MASK, &none);
-    }
+    // changes.
+    const xcb_window_t left = followed_;
     followed_ = window;
-    if (window != XCB_NONE) {
-        const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &events);
-    }
+    if (left != XCB_NONE)
+        select_events(left);
+    if (window != XCB_NONE)
+        select_events(window);
     xcb_flush(connection_);
 }
 

@@ -32,6 +32,7 @@ struct FakeServer {
     std::vector<WindowId> read_in_full; // every window read_windows was asked for
     std::optional<WindowId> active;     // _NET_ACTIVE_WINDOW
     WindowId followed = 0;
+    std::vector<WindowId> watched; // whose read properties the events tell of
     int active_reads = 0;
     bool up = true;
     bool drops_while_reading = false;
@@ -85,6 +86,7 @@ public:
         return server_.active;
     }
     void follow_window(WindowId window) override { server_.followed = window; }
+    void watch_properties(const std::vector<WindowId> &windows) override { server_.watched = windows; }
     void on_arrival(std::function<void(const DesktopEvent &)> heard) override
     {
         server_.hearer = std::move(heard);
@@ -306,6 +308,7 @@ TEST_F(X11WindowListerTest, NoServerGivesAnEmptyListAndALostOneIsFoundAgain)
     server.up = false;
     EXPECT_TRUE(lister.list_windows().empty());
     EXPECT_EQ(lister.change_count(), 0u);
+    EXPECT_FALSE(lister.tells_every_change()) << "nothing tells without a server";
 
     server.up = true;
     EXPECT_EQ(listed_ids(), std::vector<WindowId>{1});
@@ -342,6 +345,8 @@ TEST_F(X11WindowListerTest, CountsOnlyChangesOfWhatPetsCanSee)
     serve({client(1), own});
     ASSERT_EQ(listed_ids(), std::vector<WindowId>{1});
     ASSERT_EQ(lister.change_count(), 0u);
+    EXPECT_EQ(server.watched, (std::vector<WindowId>{1, 50})) << "every window read";
+    EXPECT_TRUE(lister.tells_every_change());
 
     struct Row {
         const char *name;
@@ -360,6 +365,9 @@ TEST_F(X11WindowListerTest, CountsOnlyChangesOfWhatPetsCanSee)
         {"our own window's frame moved", {Kind::Configured, 1050, false}, false},
         {"an unlisted window unmapped", {Kind::Unmapped, 60, false}, false},
         {"an unlisted window destroyed", {Kind::Destroyed, 60, false}, false},
+        {"a read window's title, state or workspace", {Kind::PropertyChanged, 50, false}, true},
+        {"the active window's state", {Kind::StateChanged, 1, false}, true},
+        {"focus moved", {Kind::ActiveWindowChanged, 0, false}, false},
     };
     std::uint64_t count = 0;
     for (const Row &row : rows) {
@@ -440,6 +448,7 @@ TEST_F(X11WindowListerTest, ReadsTheActiveWindowAgainOnlyWhenTheEventsSaySo)
     const std::vector<Row> rows = {
         {"nothing happened", {Kind::Configured, 60, false}, false},
         {"the active window's state", {Kind::StateChanged, 1, false}, true},
+        {"the active window retitled", {Kind::PropertyChanged, 1, false}, false},
         {"the active window's frame moved", {Kind::Configured, 1001, false}, true},
         {"the active window moved", {Kind::Configured, 1, false}, true},
         {"another window moved", {Kind::Configured, 1002, false}, false},
