@@ -278,7 +278,7 @@ void served(xcb_connection_t *connection)
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
-TEST(PointerReader, AnswersWithTheQuestionAskedAtTheLastReadingWhileThatIsFresh)
+TEST(PointerReader, AnswersWithTheQuestionAskedAheadWhileThatIsFresh)
 {
     using platform::x11::PointerReader;
     TestDisplay display;
@@ -295,7 +295,7 @@ TEST(PointerReader, AnswersWithTheQuestionAskedAtTheLastReadingWhileThatIsFresh)
             while (xcb_generic_event_t *event = xcb_poll_for_event(connection))
                 std::free(event);
         });
-        // The pointer moves after each reading's question ahead reached the
+        // The pointer moves after the questions asked so far reached the
         // server, as it does when the beat's requests go out.
         const auto moved_to = [&](const QPoint &to) {
             served(connection);
@@ -303,26 +303,29 @@ TEST(PointerReader, AnswersWithTheQuestionAskedAtTheLastReadingWhileThatIsFresh)
             served(display.connection());
         };
         constexpr qint64 EVERY = PointerReader::READ_EVERY_MS;
+        constexpr qint64 OLDEST = PointerReader::LONGEST_AGE_MS;
         display.warp_pointer({10, 20});
         served(display.connection());
-        EXPECT_EQ(reader.read(1000), QPoint(10, 20)) << "nothing asked yet: asked now";
+        EXPECT_EQ(reader.read(1000), QPoint(10, 20)) << "nothing asked: asked now";
         moved_to({30, 40});
         EXPECT_EQ(reader.read(1000 + EVERY - 1), QPoint(10, 20)) << "too soon: the last reading again";
-        EXPECT_EQ(reader.read(1000 + EVERY), QPoint(10, 20)) << "the answer asked at the last reading";
-        EXPECT_EQ(reader.read(1000 + 2 * EVERY), QPoint(30, 40));
-        EXPECT_EQ(arrival_reads, 2) << "once for each answer asked ahead";
+        EXPECT_EQ(reader.read(1000 + EVERY), QPoint(30, 40)) << "nothing asked ahead: asked now";
+
+        reader.ask_ahead(2000);
         moved_to({50, 60});
-        EXPECT_EQ(reader.read(1000 + 2 * EVERY + PointerReader::LONGEST_AGE_MS + 1), QPoint(50, 60))
-            << "too old: asked again";
+        reader.ask_ahead(2000 + EVERY / 2);
         moved_to({70, 80});
-        EXPECT_EQ(reader.read(0), QPoint(70, 80)) << "asked at a later time than now: asked again";
-        EXPECT_EQ(arrival_reads, 2) << "an answer asked afresh is waited for";
-        // After a pause the question asked at the last reading is too old:
-        // one asked ahead of the next reading is taken instead.
-        reader.ask_ahead(5000);
+        EXPECT_EQ(reader.read(2000 + EVERY), QPoint(30, 40)) << "the answer asked ahead first, asked once";
+        EXPECT_EQ(arrival_reads, 1);
+        EXPECT_EQ(reader.read(2000 + 2 * EVERY), QPoint(70, 80)) << "taken: asked afresh";
+
+        reader.ask_ahead(3000);
         moved_to({90, 100});
-        EXPECT_EQ(reader.read(5000 + EVERY), QPoint(70, 80)) << "the answer asked ahead";
-        EXPECT_EQ(arrival_reads, 3);
+        EXPECT_EQ(reader.read(3000 + OLDEST + 1), QPoint(90, 100)) << "too old: asked again";
+        reader.ask_ahead(4000);
+        moved_to({110, 120});
+        EXPECT_EQ(reader.read(0), QPoint(110, 120)) << "asked at a later time than now: asked again";
+        EXPECT_EQ(arrival_reads, 1) << "an answer asked afresh is waited for";
     }
     xcb_disconnect(connection);
 }

@@ -43,10 +43,9 @@ std::optional<QPoint> PointerReader::read(qint64 now_ms)
     if (fresh && read_arrivals_)
         read_arrivals_();
     const xcb_query_pointer_cookie_t question = fresh ? *asked_ : xcb_query_pointer(connection_, root_);
+    asked_.reset();
     const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> answer(
         xcb_query_pointer_reply(connection_, question, nullptr), &std::free);
-    asked_ = xcb_query_pointer(connection_, root_);
-    asked_ms_ = now_ms;
     std::optional<QPoint> position;
     if (answer && answer->same_screen)
         position = QPoint(answer->root_x, answer->root_y);

@@ -1,10 +1,10 @@
-// Where the pointer is, read one question ahead on the program's own X
-// connection, and at most every READ_EVERY_MS: in between, a reading gives
-// the last one again. Each reading sends the next question at once: it
-// leaves with the requests the beat sends anyway, so its answer is there
-// by the next reading, which takes it without a round trip of its own. An
-// answer asked for too long ago is not used; the pointer is then asked
-// afresh and waited for.
+// Where the pointer is, read on the program's own X connection at most
+// every READ_EVERY_MS: in between, a reading gives the last one again. The
+// caller asks ahead of a reading it knows will come: the question leaves
+// with the requests the beat sends anyway, so its answer is there by the
+// reading, which takes it without a round trip of its own. Without one, or
+// with an answer asked for too long ago, the pointer is asked afresh and
+// waited for.
 #pragma once
 
 #include <QPoint>
@@ -41,8 +41,7 @@ public:
     // clock); nothing while it is on another screen or the server is gone.
     std::optional<QPoint> read(qint64 now_ms);
     // A reading comes within READ_EVERY_MS: the question it takes goes out
-    // now, unless one asked lately is on its way. A pet at rest reads once a
-    // second, and the question asked at its last reading is too old by then.
+    // now, unless one asked lately is on its way.
     void ask_ahead(qint64 now_ms);
 
 private:
