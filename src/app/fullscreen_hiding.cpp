@@ -55,6 +55,10 @@ void FullscreenHiding::check_in(const World &world)
 
 void FullscreenHiding::arrange(const std::vector<QRect> &screens, const std::vector<QRect> &fullscreen_windows)
 {
+    // Nothing to make room for and nothing to show back: the common case,
+    // met at every beat.
+    if (fullscreen_windows.empty() && hidden_.empty())
+        return;
     const FullscreenRoom room(screens, fullscreen_windows, config::HIDE_OVER_FULLSCREEN);
     std::vector<QWidget *> hiding;
     for (const auto &pet : owner_.pets()) {
