@@ -27,7 +27,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <exception>
 
@@ -38,15 +37,6 @@ using platform::print_line;
 constexpr int PROGRESSION_TICK_MS = 60000;
 constexpr double PAT_MAX_SECONDS = 0.3;
 constexpr int PAT_MAX_DISTANCE = 10;
-
-// QString::number goes through the locale's machinery, and a pet's frame key
-// is made at every frame.
-void append_number(QString &text, int number)
-{
-    char digits[12];
-    const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    text += QLatin1String(digits, int(end - digits));
-}
 
 } // namespace
 
@@ -126,14 +116,11 @@ void Pippaloo::init_ui()
 
 void Pippaloo::show_frame()
 {
-    SpriteManager &sprites = *sprite_manager_;
-    const picture_shape::Shape shape = sprites.current_shape();
+    const SpriteManager::Picture &picture = sprite_manager_->current_picture();
+    const picture_shape::Shape &shape = picture.shape;
     platform::SurfaceFrame frame;
     frame.group = frame_group_;
-    frame.key = sprites.current_animation + QLatin1Char('/');
-    append_number(frame.key, sprites.current_frame);
-    if (sprites.flipped)
-        frame.key += QLatin1String("/flipped");
+    frame.key = picture.name;
     if (show_stats_) {
         const std::array<int, 3> fills = bar_fills();
         frame.key += QStringLiteral("/bars %1 %2 %3").arg(fills[0]).arg(fills[1]).arg(fills[2]);
@@ -145,9 +132,6 @@ void Pippaloo::show_frame()
     frame.picture = [this](double scale, bool solid_only) {
         return picture_shape::drawn(size(), scale, solid_only, [this](QPainter &painter) { draw_frame(painter); });
     };
-    // A movie's picture is its frame of the moment.
-    if (sprites.current_movie)
-        frame.key += QStringLiteral("/movie ") + QString::number(sprites.current_movie->currentFrameNumber());
     surface_->show_frame(frame);
 }
 

@@ -250,19 +250,22 @@ SpriteManager::PictureKey SpriteManager::current_picture_key(const AnimationReco
     return {current_animation, frame, flipped};
 }
 
-picture_shape::Shape SpriteManager::current_shape()
+const SpriteManager::Picture &SpriteManager::current_picture()
 {
+    static const Picture nothing;
     const AnimationRecord *record = current_record();
     if (!record)
-        return {};
+        return nothing;
     const PictureKey key = current_picture_key(*record);
     const auto known = shapes_->find(key);
     if (known != shapes_->end())
         return known->second;
     const QPixmap sprite = get_current_sprite();
-    picture_shape::Shape shape = picture_shape::shape_of(sprite.toImage());
-    shape.region.translate((window_size - sprite.width()) / 2, (window_size - sprite.height()) / 2);
-    return (*shapes_)[key] = shape;
+    Picture picture{picture_shape::shape_of(sprite.toImage()),
+                    key.animation + QLatin1Char('/') + QString::number(key.frame) +
+                        (key.flipped ? QLatin1String("/flipped") : QLatin1String())};
+    picture.shape.region.translate((window_size - sprite.width()) / 2, (window_size - sprite.height()) / 2);
+    return shapes_->emplace(key, std::move(picture)).first->second;
 }
 
 bool SpriteManager::next_frame_changes_picture() const

@@ -40,10 +40,16 @@ public:
     // Draws the same picture centred in a window_size square at the
     // painter's origin, enlarged by the painter: what a window paints.
     void draw_current(QPainter &painter);
-    // The shape of get_current_sprite() drawn centred in a window_size
-    // square; worked out once per picture and shared by every window of the
-    // same animal at the same size.
-    picture_shape::Shape current_shape();
+    // get_current_sprite() as a window shows it: its shape drawn centred in
+    // a window_size square, and a name that only this picture has among the
+    // pictures of this animal at this size. Worked out once per picture and
+    // shared by every window of the same animal at the same size.
+    struct Picture {
+        picture_shape::Shape shape;
+        QString name;
+    };
+    const Picture &current_picture();
+    picture_shape::Shape current_shape() { return current_picture().shape; }
     void next_frame();
     // Whether next_frame() would show another picture (false for a one-frame
     // animation and a held last frame), so a still window needs no wake-up.
@@ -76,7 +82,7 @@ private:
             return std::tie(animation, frame, flipped) < std::tie(other.animation, other.frame, other.flipped);
         }
     };
-    using Shapes = std::map<PictureKey, picture_shape::Shape>;
+    using Shapes = std::map<PictureKey, Picture>;
     // The shapes worked out for this animal at this size, shared with every
     // other manager of the same animal and size while one of them lives.
     static std::shared_ptr<Shapes> shared_shapes(const PetTypeEntry &pet_type, int window_size);

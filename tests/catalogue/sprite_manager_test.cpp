@@ -263,16 +263,26 @@ TEST_F(SpriteManagerTest, ShapeIsTheDrawnFramesOpaquePixelsInEachFacing)
     strip.setPixelColor(63, 31, Qt::red); // frame 1: its bottom-right pixel
     write(mochi().base_path + "/Idle.png", strip);
     SpriteManager sprites(mochi(), 96);
+    QStringList names; // the windows' server frames go by these names
 
     EXPECT_EQ(sprites.current_shape().region, QRegion(0, 0, 3, 3)) << "enlarged with the frame";
+    names << sprites.current_picture().name;
     sprites.set_flipped(true);
     EXPECT_EQ(sprites.current_shape().region, QRegion(93, 0, 3, 3));
+    names << sprites.current_picture().name;
     sprites.next_frame();
     EXPECT_EQ(sprites.current_shape().region, QRegion(0, 93, 3, 3));
+    names << sprites.current_picture().name;
     sprites.set_flipped(false);
     EXPECT_EQ(sprites.current_shape().region, QRegion(93, 93, 3, 3));
+    names << sprites.current_picture().name;
     sprites.current_frame = 2; // wraps to frame 0, as drawn
     EXPECT_EQ(sprites.current_shape().region, QRegion(0, 0, 3, 3));
+    EXPECT_EQ(sprites.current_picture().name, names.front()) << "the same picture, the same name";
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 4) << "a name of its own for each picture";
+    SpriteManager other_window(mochi(), 96);
+    EXPECT_EQ(other_window.current_picture().name, names.front()) << "shared by the animal's windows";
 }
 
 TEST_F(SpriteManagerTest, ShapeOfAPictureSmallerThanTheWindowIsCentredLikeItsDrawing)
