@@ -110,6 +110,7 @@ private:
     SurfaceFrame frame_; // shown now, kept to show it anew when the compositor comes or goes
     QString shown_key_;
     QString group_;
+    NativeSurfaces::FrameGroup *frames_ = nullptr; // group_'s, while this window uses it
     // False for a window the pointer passes through (Qt's WindowTransparentForInput).
     bool takes_input_;
     QMetaObject::Connection compositing_;
@@ -140,7 +141,7 @@ NativeSurface::~NativeSurface()
         widget_->removeEventFilter(&watch_);
     QObject::disconnect(compositing_);
     close_window();
-    if (!group_.isEmpty())
+    if (frames_)
         surfaces_.leave_group(group_);
     xcb_flush(connection_);
 }
@@ -264,10 +265,11 @@ void NativeSurface::show_frame(const SurfaceFrame &frame)
         return;
     const bool bounding = surfaces_.bounding_shapes();
     const QString &key = frame.key;
-    if (frame.group != group_) {
-        surfaces_.use_group(frame.group);
-        if (!group_.isEmpty())
+    if (!frames_ || frame.group != group_) {
+        NativeSurfaces::FrameGroup &joined = surfaces_.use_group(frame.group);
+        if (frames_)
             surfaces_.leave_group(group_);
+        frames_ = &joined;
         group_ = frame.group;
         shown_key_.clear();
     }
@@ -283,7 +285,7 @@ void NativeSurface::show_frame(const SurfaceFrame &frame)
     if (key == shown_key_)
         return;
     shown_key_ = key;
-    const ServerFrame server = surfaces_.frame(frame, key, scale, native_size_);
+    const ServerFrame server = surfaces_.frame(*frames_, frame, key, scale, native_size_);
     if (!server.picture)
         return; // a picture of another size than the window: nothing to show
     xcb_change_window_attributes(connection_, window_, XCB_CW_BACK_PIXMAP, &server.picture);

@@ -79,6 +79,14 @@ void NativeSurfaces::hear(xcb_window_t window, PointerInput::Hearer hearer)
     input_->hear(window, std::move(hearer));
 }
 
+NativeSurfaces::FrameGroup &NativeSurfaces::use_group(const QString &group)
+{
+    // The map's elements stay where they are while others come and go.
+    FrameGroup &used = groups_[group];
+    ++used.users;
+    return used;
+}
+
 void NativeSurfaces::leave_group(const QString &group)
 {
     const auto found = groups_.find(group);
@@ -108,10 +116,11 @@ void NativeSurfaces::upload(xcb_drawable_t target, std::uint8_t depth, xcb_gcont
     }
 }
 
-ServerFrame NativeSurfaces::frame(const SurfaceFrame &frame, const QString &key, double scale, const QSize &size)
+ServerFrame NativeSurfaces::frame(FrameGroup &group, const SurfaceFrame &frame, const QString &key, double scale,
+                                  const QSize &size)
 {
     const Visual &visual = this->visual();
-    std::unordered_map<QString, ServerFrame> &frames = groups_[frame.group].of(visual);
+    std::unordered_map<QString, ServerFrame> &frames = group.of(visual);
     if (const auto known = frames.find(key); known != frames.end())
         return known->second;
 

@@ -44,19 +44,10 @@ public:
     const Visual &visual() const { return argb_ && window_system().compositing() ? *argb_ : root_; }
     bool bounding_shapes() const { return !visual().argb; }
 
-    void use_group(const QString &group) { ++groups_[group].users; }
-    void leave_group(const QString &group);
-    // The frame in the server, uploaded now if no window showed it yet.
-    ServerFrame frame(const SurfaceFrame &frame, const QString &key, double scale, const QSize &size);
-
-    // The pointer's presses, drags and releases on a window just made.
-    void hear(xcb_window_t window, PointerInput::Hearer hearer);
-    void stop_hearing(xcb_window_t window) { input_->stop_hearing(window); }
-
-private:
     // The frames of one animal at one size and scale, while a window uses them,
     // in the depth of each visual that showed them: a window's background
-    // pixmap has the window's depth.
+    // pixmap has the window's depth. A window holds on to its group from
+    // use_group until it leaves it.
     struct FrameGroup {
         int users = 0;
         std::unordered_map<QString, ServerFrame> root_depth, argb;
@@ -65,6 +56,17 @@ private:
             return visual.argb ? argb : root_depth;
         }
     };
+    FrameGroup &use_group(const QString &group);
+    void leave_group(const QString &group);
+    // The frame in the server, uploaded now if no window showed it yet.
+    ServerFrame frame(FrameGroup &group, const SurfaceFrame &frame, const QString &key, double scale,
+                      const QSize &size);
+
+    // The pointer's presses, drags and releases on a window just made.
+    void hear(xcb_window_t window, PointerInput::Hearer hearer);
+    void stop_hearing(xcb_window_t window) { input_->stop_hearing(window); }
+
+private:
     NativeSurfaces(XcbSession &session, std::unique_ptr<PointerInput> input);
     void upload(xcb_drawable_t target, std::uint8_t depth, xcb_gcontext_t gc, const QImage &image);
     // The frames of the visual no window takes any more.
